@@ -74,11 +74,19 @@ int16_t CountDecimals(QString& text)
 
 QString FormatByDecimals(int16_t& decimals, double value)
 {
-    if (decimals < 0 || decimals > 4)
-        decimals = 0;
+    decimals = int16_t(platform::valuetext::valueDecimals(decimals));
     if (!std::isfinite(value))
         return QString::number(value);
-    return platform::valuetext::fixedText(value, decimals, QLocale().decimalPoint().at(0));
+    const QChar sep = QLocale().decimalPoint().at(0);
+    QString t = platform::valuetext::fixedText(value, decimals, sep);
+    if (decimals > 4) {
+        // Beyond the fixed patterns the value's own digits: no row of padding zeros.
+        while (t.endsWith(u'0'))
+            t.chop(1);
+        if (t.endsWith(sep))
+            t.chop(1);
+    }
+    return t;
 }
 
 QString GetAlarmKindText(uint8_t kind)

@@ -23,7 +23,9 @@ QString SplitPath(const QString& path, QString& baseName, QString& fileName);
 // Trims the caller's text in place; returns the number of characters after its first ".".
 int16_t CountDecimals(QString& text);
 // Formats with 0..4 decimals ("#######0" .. "##0.0000"), the user's decimal separator, rounding
-// half away from zero; a decimals value outside 0..4 is set to 0 in the caller's variable.
+// half away from zero; more decimals (a file's values that need them) round as many and write
+// the rounded value's own digits (0.000015 with 6, 12.345 with 7). The caller's variable is set
+// to the count taken (platform::valuetext::valueDecimals: a negative count is 0).
 QString FormatByDecimals(int16_t& decimals, double value);
 // 0 → "", 1..4 → texts 277..280, 5 → text 269, any other → "ON".
 QString GetAlarmKindText(uint8_t kind);

@@ -1,5 +1,7 @@
 #include "printing/reportdrawing.h"
 
+#include "platform/grid/valuetext.h"
+
 #include <cmath>
 
 namespace report {
@@ -49,6 +51,17 @@ QString FitToCells(const QString& text, int width)
     const QString mark(QChar(0x2026));
     const int room = width - CellsOf(mark);
     return room < 0 ? QString() : CutToCells(text, room) + mark;
+}
+
+QString NumberToCells(const QString& text, int width, QChar sep)
+{
+    namespace vt = platform::valuetext;
+    const QString t = text.trimmed();
+    double v = 0, back = 0;
+    if (CellsOf(t) <= width || !vt::parseNumber(t, v, sep))
+        return text;
+    const QString g = vt::generalText(v, sep);
+    return CellsOf(g) <= width && vt::parseNumber(g, back, sep) && back == v ? g : text;
 }
 
 void SheetDrawer::PrintCellText(platform::Printer& target, int c, int r, const QString& text, int align, int width)
@@ -160,16 +173,19 @@ void SheetDrawer::DrawSheetPage(platform::Printer& t, const ReportPage* page, in
         PrintCellText(t, 8, r, row.Date, 0, 0);
         PrintCellText(t, 17, r, row.Time, 0, 0);
         for (int k = 1; k <= kSlotsPerPage; ++k)
-            PrintCellText(t, ChannelCol(k), r, row.Value[size_t(k - 1)], 0, kSlotCells);
+            PrintCellText(t, ChannelCol(k), r, NumberToCells(row.Value[size_t(k - 1)], kSlotCells, page->DecimalSep), 0,
+                          kSlotCells);
     }
     for (int k = 1; k <= kSlotsPerPage; ++k) {
         const size_t q = size_t(k - 1);
-        PrintCellText(t, ChannelCol(k), 38, page->MinText[q], 0, kSlotCells);
-        PrintCellText(t, ChannelCol(k), 39, page->MaxText[q], 0, kSlotCells);
+        // A value wider than its column is written in the exponent form, which reads it whole.
+        const QChar sep = page->DecimalSep;
+        PrintCellText(t, ChannelCol(k), 38, NumberToCells(page->MinText[q], kSlotCells, sep), 0, kSlotCells);
+        PrintCellText(t, ChannelCol(k), 39, NumberToCells(page->MaxText[q], kSlotCells, sep), 0, kSlotCells);
         // The average is cut to the cells its column holds between its lines (10 of 11): the
         // widest exponent form, "-0.000E+00", keeps its exponent whole, where a cut to 7 turned
         // 7.32E+01 into 7.32E+0.
-        PrintCellText(t, ChannelCol(k), 40, page->AveText[q], 1, kSlotCells);
+        PrintCellText(t, ChannelCol(k), 40, NumberToCells(page->AveText[q], kSlotCells, sep), 1, kSlotCells);
     }
 }
 

@@ -20,6 +20,11 @@ int CellsOf(const QString& text);
 // it followed by "…" (two cells), so a cut always shows; nothing when not even "…" fits.
 QString FitToCells(const QString& text, int width);
 
+// A number text wider than `width` cells written in the general number text (the exponent form
+// below 1E-4: 0.00000000000000000002 as 2E-20) when that holds the same value and fits; any other
+// text as it is.
+QString NumberToCells(const QString& text, int width, QChar sep);
+
 // Column stop k = 1..13 of the channel slots: 23 + 11 (k - 1).
 constexpr int ChannelCol(int k) { return 23 + 11 * (k - 1); }
 

@@ -6,6 +6,7 @@
 #include "recorder/recorderenv.h"
 #include "recorder/time/valueformat.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -50,8 +51,8 @@ void ColumnStatistic::Add(const QString& text, bool numeric, double v)
     }
 }
 
-void ColumnStatistic::Texts(int16_t formatCode, int16_t decimals, const std::function<double(double)>& roundAsValues,
-                            QString& minText, QString& maxText, QString& aveText) const
+void ColumnStatistic::Texts(int16_t formatCode, const Rounding& roundStatistic, QString& minText, QString& maxText,
+                            QString& aveText) const
 {
     if (OnlyStarTexts) {
         minText = maxText = aveText = QStringLiteral("****");
@@ -63,14 +64,13 @@ void ColumnStatistic::Texts(int16_t formatCode, int16_t decimals, const std::fun
         aveText.clear();
         return;
     }
-    if (decimals < 0 || decimals > 4)
-        throw subscriptError();
     minText = etc::FormatValueText(MinValue, formatCode);
     maxText = etc::FormatValueText(MaxValue, formatCode);
     // The average keeps the digits of the values it is made of: fixed decimals would turn an
     // exponent channel's 2.68E-03 into 0.00E+00 and a float column's 2537.801 into 2538.
     const double a = SumValue / double(ValueCount);
-    aveText = etc::FormatValueText(roundAsValues(a), formatCode);
+    const double largest = std::max(std::fabs(MinValue), std::fabs(MaxValue));
+    aveText = etc::FormatValueText(roundStatistic(a, largest, ValueCount), formatCode);
 }
 
 QString ChannelLabel(int32_t channel) { return QStringLiteral("CH") + QString::number(channel); }
@@ -97,18 +97,11 @@ ReportBook::ReportBook(const ReportSource& source, int32_t printSkipCount, QStri
     pageCount_ = int32_t(int64_t(groups_) * pagesPerGroup_);
 }
 
-void ReportBook::CheckChannels() const
+ColumnStatistic::Rounding ReportBook::RoundingOf(int32_t channel) const
 {
-    for (int32_t c = 1; c <= channels_; ++c) {
-        const int16_t d = src_.Decimals(c);
-        if (d < 0 || d > 4)
-            throw subscriptError();
-    }
-}
-
-std::function<double(double)> ReportBook::RoundingOf(int32_t channel) const
-{
-    return [this, channel](double v) { return src_.RoundAsValues(v, channel); };
+    return [this, channel](double v, double largest, int64_t count) {
+        return src_.RoundStatistic(v, largest, count, channel);
+    };
 }
 
 QString ReportBook::tagOf(int32_t c) const
@@ -186,6 +179,7 @@ ReportPage ReportBook::Page(int32_t page) const
     const int32_t chunk = (page - 1) % pagesPerGroup_;
     const int32_t first = 1 + group * kSlotsPerPage;
     ReportPage p;
+    p.DecimalSep = sep_;
     for (int q = 0; q < kSlotsPerPage; ++q) {
         const int32_t c = first + q;
         if (c > channels_)
@@ -223,7 +217,7 @@ ReportPage ReportBook::Page(int32_t page) const
         const int32_t c = first + q;
         if (c > channels_)
             continue;
-        stats[size_t(q)].Texts(src_.FormatCode(c), src_.Decimals(c), RoundingOf(c), p.MinText[size_t(q)],
+        stats[size_t(q)].Texts(src_.FormatCode(c), RoundingOf(c), p.MinText[size_t(q)],
                                p.MaxText[size_t(q)], p.AveText[size_t(q)]);
     }
     return p;
@@ -333,7 +327,7 @@ bool WriteReportCsv(const QString& path, const ReportBook& book, const ReportCsv
     QString mins = QStringLiteral("MIN:,,"), maxs = QStringLiteral("MAX:,,"), aves = QStringLiteral("AVE:,,");
     for (int32_t c = 1; c <= C; ++c) {
         QString mn, mx, av;
-        stats[size_t(c)].Texts(src.FormatCode(c), src.Decimals(c), book.RoundingOf(c), mn, mx, av);
+        stats[size_t(c)].Texts(src.FormatCode(c), book.RoundingOf(c), mn, mx, av);
         mins += comma + CsvField(mn);
         maxs += comma + CsvField(mx);
         aves += comma + CsvField(av);

@@ -5,6 +5,7 @@
 // its data list are read through ReportSource; the sheet drawing is in reportdrawing.h.
 #include "common/TextTable.h"
 
+#include <QChar>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -39,6 +40,7 @@ struct ReportPage {
     std::array<QString, kSlotsPerPage> ChannelLabel, ChannelTag, ChannelUnit;
     std::vector<ReportRow> Rows; // up to 30, in listing order
     std::array<QString, kSlotsPerPage> MinText, MaxText, AveText;
+    QChar DecimalSep = u'.'; // of the number texts
 };
 
 // What the report reads of a trend window and of its data list.
@@ -56,11 +58,12 @@ public:
     virtual void SampleTime(int32_t sample, QString& date, QString& time) const = 0;
     virtual QString StatusText(int32_t row, int32_t channel) const = 0;
     virtual double PercentToValue(double percent, int32_t channel) const = 0;
-    // A figure of the channel's values (its column's average) rounded as its values are shown:
-    // the decimals of its mantissa, of its file's column or of its pen, as the channel has them.
-    virtual double RoundAsValues(double value, int32_t channel) const = 0;
+    // A figure worked out of `count` of the channel's values, the largest `largest` in size (its
+    // column's average), with no more digits than they hold and rounded as its values are shown:
+    // the decimals of its mantissa, of its file's column or of its pen, as the channel has them
+    // (etc::RoundStatistic).
+    virtual double RoundStatistic(double value, double largest, int64_t count, int32_t channel) const = 0;
     virtual int16_t FormatCode(int32_t channel) const = 0;
-    virtual int16_t Decimals(int32_t channel) const = 0;
     virtual QString Tag(int32_t channel) const = 0;
     virtual QString Unit(int32_t channel) const = 0;
 };
@@ -76,10 +79,12 @@ struct ColumnStatistic {
     // The same for a text already read: `numeric` and `number` say what it reads as.
     void Add(const QString& text, bool numeric, double number);
     // "****" for star texts only; the formatted numbers when one was seen; else empty texts.
-    // The average is rounded as the channel's values are (`roundAsValues`) before its format is
-    // applied, so it keeps the digits its column shows; the channel's decimals must be 0..4.
-    void Texts(int16_t formatCode, int16_t decimals, const std::function<double(double)>& roundAsValues,
-               QString& minText, QString& maxText, QString& aveText) const;
+    // The average is rounded as the channel's values are (`roundStatistic` of the average, the
+    // largest value's size and the count) before its format is applied, so it keeps the digits
+    // its column shows and none its values do not hold.
+    using Rounding = std::function<double(double value, double largest, int64_t count)>;
+    void Texts(int16_t formatCode, const Rounding& roundStatistic, QString& minText, QString& maxText,
+               QString& aveText) const;
 };
 
 // "CH" and the channel number without leading zeros or blanks.
@@ -101,8 +106,6 @@ public:
     int32_t ListedRecords() const { return listed_; }
     int32_t Channels() const { return channels_; }
     int32_t Step() const { return step_; }
-    // Every listed channel has decimals 0..4; otherwise throws ReportError 9.
-    void CheckChannels() const;
     // Page 1..PageCount; throws ReportError for a page outside or a value that cannot be read.
     ReportPage Page(int32_t page) const;
 
@@ -115,8 +118,8 @@ public:
     // The number the value's text reads as, from the value alone, when that is known without
     // the text (a decimal of few places in the natural format); false when the text must be read.
     bool ValueNumber(int32_t channel, int32_t point, double& number) const;
-    // How channel c's figures are rounded: as its values are (ReportSource::RoundAsValues).
-    std::function<double(double)> RoundingOf(int32_t channel) const;
+    // How channel c's figures are rounded: as its values are (ReportSource::RoundStatistic).
+    ColumnStatistic::Rounding RoundingOf(int32_t channel) const;
     const ReportSource& Source() const { return src_; }
     QChar DecimalSep() const { return sep_; }
 

@@ -45,19 +45,14 @@ double TrendReportSource::PercentToValue(double percent, int32_t channel) const
     return etc::PercentToValue(percent, int16_t(channel), group_);
 }
 
-double TrendReportSource::RoundAsValues(double value, int32_t channel) const
+double TrendReportSource::RoundStatistic(double value, double largest, int64_t count, int32_t channel) const
 {
-    return etc::RoundAsValues(value, int16_t(channel), group_);
+    return etc::RoundStatistic(value, largest, count, int16_t(channel), group_);
 }
 
 int16_t TrendReportSource::FormatCode(int32_t channel) const
 {
     return inTable(channel) ? w_.ChannelTable[channel].FormatCode : 0;
-}
-
-int16_t TrendReportSource::Decimals(int32_t channel) const
-{
-    return inTable(channel) ? w_.PenSettings.Decimals[size_t(channel)] : 0;
 }
 
 QString TrendReportSource::Tag(int32_t channel) const

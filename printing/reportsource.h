@@ -1,7 +1,7 @@
 #pragma once
 // The report sheet's view of a trend window: the records its data list lists (the list's row
 // index, or every chart point when the window has no list), chart group 1 of the trend chart,
-// the sample times, the pens' scales, format codes and decimals, tags, units and status words.
+// the sample times, the pens' scales and roundings, format codes, tags, units and status words.
 #include "platform/chart/chart2d.h"
 #include "printing/clsSpreadPrint.h"
 #include "printing/reportsheet.h"
@@ -37,9 +37,8 @@ public:
     void SampleTime(int32_t sample, QString& date, QString& time) const override;
     QString StatusText(int32_t row, int32_t channel) const override;
     double PercentToValue(double percent, int32_t channel) const override;
-    double RoundAsValues(double value, int32_t channel) const override;
+    double RoundStatistic(double value, double largest, int64_t count, int32_t channel) const override;
     int16_t FormatCode(int32_t channel) const override;
-    int16_t Decimals(int32_t channel) const override;
     QString Tag(int32_t channel) const override;
     QString Unit(int32_t channel) const override;
 

@@ -45,14 +45,13 @@ struct Source : report::ReportSource {
     }
     QString StatusText(int32_t, int32_t) const override { return QStringLiteral("OVER"); }
     double PercentToValue(double p, int32_t) const override { return p; }
-    double RoundAsValues(double v, int32_t) const override
+    double RoundStatistic(double v, double largest, int64_t count, int32_t) const override
     {
         etc::PenScale pen;
         pen.Decimals = 1;
-        return etc::RoundAsValues(v, pen);
+        return etc::RoundStatistic(v, largest, count, pen);
     }
     int16_t FormatCode(int32_t) const override { return 0; }
-    int16_t Decimals(int32_t) const override { return 1; }
     QString Tag(int32_t c) const override { return QStringLiteral("TAG%1").arg(c); }
     QString Unit(int32_t) const override { return QStringLiteral("degC"); }
 };
@@ -68,11 +67,10 @@ int main(int argc, char** argv)
     Source src;
     std::printf("report sheet: %d records x %d channels (%d values)\n", kRecords, kChannels, kRecords * kChannels);
 
-    // Opening: the pages counted, the channels checked, page 1 made and drawn on the screen sheet.
+    // Opening: the pages counted, page 1 made and drawn on the screen sheet.
     QElapsedTimer t;
     t.start();
     report::ReportBook book(src, 0, QStringLiteral("*****"), QStringLiteral("YYYY/MM/DD"));
-    book.CheckChannels();
     auto screen = platform::Printer::ForImage(9, 2, 96);
     report::SheetDrawer d;
     d.DrawSheetFrame(*screen, false, 0, QStringLiteral("Plant"), QStringLiteral("2024/01/05 10:00"));

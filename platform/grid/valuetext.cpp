@@ -214,11 +214,13 @@ QString readableText(const QString& text, double v, QChar sep)
     return parseNumber(text, read, sep) && read == v ? text : generalText(v, sep);
 }
 
+int valueDecimals(int decimals) { return std::clamp(decimals, 0, kMostDecimals); }
+
 QString fixedText(double v, int decimals, QChar sep)
 {
     if (!std::isfinite(v))
         return gText(v, 15, sep);
-    const int d = std::clamp(decimals, 0, 340);
+    const int d = valueDecimals(decimals);
     // Far from a half, printf's rounding of the binary value is the same: take it directly.
     const double scaled = std::fabs(v) * std::pow(10.0, d);
     if (scaled < 1e15) {

@@ -39,9 +39,17 @@ QString exactTextFloat(float v, QChar sep = u'.');
 // finite.
 int exactDigitsFloat(float v, int& exponent);
 
+// The decimals a channel's values are rounded to, from the count its file or its pen gives:
+// the one range every writer of values keeps. 0..4 are the fixed patterns below; a count above
+// four is taken as it is (a file whose values need five decimals or twenty writes them), up to
+// the decimals that reach a double's least value with its digits; a negative count is none.
+constexpr int kMostDecimals = 340;
+int valueDecimals(int decimals);
+
 // The fixed patterns "#######0", "#####0.0", "####0.00", "###0.000", "##0.0000": exactly
-// `decimals` decimals (0..4), a leading 0 before the separator, a minus sign for negatives.
-// Rounds half away from zero on the value's 15-significant-digit decimal form (2.675 -> 2.68).
+// `decimals` decimals (0..4, and so on up to kMostDecimals), a leading 0 before the separator, a
+// minus sign for negatives. Rounds half away from zero on the value's 15-significant-digit
+// decimal form (2.675 -> 2.68).
 QString fixedText(double v, int decimals, QChar sep = u'.');
 
 // The exponent patterns "0E+00", "0.0E+00", "0.00E+00", "0.000E+00": `decimals` (0..3 and

@@ -216,7 +216,6 @@ void frmChyouhyou::Form_Load()
         source_ = std::make_unique<report::TrendReportSource>(chart, data, GroupNo, *list);
         book_ = std::make_unique<report::ReportBook>(*source_, G.PrintSkipCount,
                                                      Common::GetLangText(179).trimmed(), LongDateFormat);
-        book_->CheckChannels();
         PageCount = book_->PageCount();
 
         step("DrawDataSetting", 1);

@@ -1,6 +1,7 @@
 #include "recorder/families/qnfile.h"
 
 #include "platform/codepage.h"
+#include "platform/grid/valuetext.h"
 #include "platform/oadate.h"
 #include "recorder/detect/filedetect.h"
 #include "recorder/recorderenv.h"
@@ -29,15 +30,17 @@ bool validDateTime(int y, int mo, int d, int h, int mi, int s)
     return QDate::isValid(y, mo, d) && h >= 0 && h <= 23 && mi >= 0 && mi <= 59 && s >= 0 && s <= 59;
 }
 
-// Decimals of a span text: characters after its first ".", 0 without one; more than 4 format
-// with none.
+// Room for a column value's text: a single's whole digits, its sign, point and decimals.
+constexpr int kValueTextRoom = 48 + platform::valuetext::kMostDecimals;
+
+// Decimals of a span text: characters after its first ".", 0 without one; more than 4 as many
+// (".00005" writes its values with five), within the range values are written with.
 int spanDecimals(const QString& text)
 {
     const qsizetype dot = text.indexOf(u'.');
     if (dot < 0)
         return 0;
-    const qsizetype d = text.size() - dot - 1;
-    return d > 4 ? 0 : int(d);
+    return platform::valuetext::valueDecimals(int(std::min<qsizetype>(text.size() - dot - 1, 1 << 20)));
 }
 
 // A span text as a number ("." as the point); false when it is none.
@@ -52,7 +55,7 @@ bool spanNumber(const QString& text, double& v)
 // (not through printf, whose decimal point follows the process locale).
 QString fixedText(double v, int d)
 {
-    char buf[64];
+    char buf[kValueTextRoom];
     const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, d).ptr;
     QString t = QString::fromLatin1(buf, end - buf);
     if (d > 0)
@@ -240,8 +243,8 @@ void QnFile::RecordCells(int32_t r, const std::vector<QnColumn>& columns, platfo
     const int64_t first = int64_t(h_.HeaderLength) + int64_t(h_.RecordSize) * (int64_t(r) - 1);
     // The separator of the store's other number cells, so every column of the grid reads alike.
     const QChar sep = store.decimalSeparator();
-    char buf[64];
-    char16_t wide[64];
+    char buf[kValueTextRoom];
+    char16_t wide[kValueTextRoom];
     const int32_t n = int32_t(columns.size());
     for (int32_t q = 0; q < n; ++q) {
         const QnColumn& c = columns[size_t(q)];
@@ -268,7 +271,7 @@ platform::RecordCell QnFile::cellOf(const QnColumn& c, int32_t raw, platform::Re
         return store.CellOfText(status);
     const float v = float(c.Low + (double(raw) + 25000.0) * (c.High - c.Low) / 50000.0);
     // Not through printf: its decimal point follows the process locale.
-    const int m = int(std::to_chars(buf, buf + 64, double(v), std::chars_format::fixed, c.Decimals).ptr - buf);
+    const int m = int(std::to_chars(buf, buf + kValueTextRoom, double(v), std::chars_format::fixed, c.Decimals).ptr - buf);
     for (int i = 0; i < m; ++i)
         wide[i] = buf[i] == '.' ? char16_t(sep.unicode()) : char16_t(buf[i]);
     return store.CellOfText(QStringView(wide, m));

@@ -74,7 +74,7 @@ struct QnColumn {
     bool ExponentForm = false;
     bool NoSpan = false;   // an empty span text: every value "N.DATA"
     double Low = 0, High = 0;
-    int Decimals = 0;      // of the high text, 0..4
+    int Decimals = 0;      // of the high text (platform::valuetext::valueDecimals)
     // Cell bits of each raw value (index raw + 32768; 0 = not made yet), shared by the columns
     // that decode alike and valid for the one store the cells are made for.
     std::shared_ptr<std::vector<uint64_t>> Cells;

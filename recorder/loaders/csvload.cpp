@@ -19,6 +19,7 @@ constexpr int kMaxCsvChannels = 128;
 constexpr int kMinInterval = 100;
 constexpr int32_t kScrollLimit = 32767;
 constexpr qint64 kPollMs = 30;
+constexpr int64_t kMostDecimals = platform::valuetext::kMostDecimals;
 
 // The value of a number field: optional blanks and sign, digits with "." before the decimals,
 // an optional exponent. Locale-free: the files always write ".".
@@ -198,7 +199,7 @@ CsvLoadResult LoadCsvFile(clsCSV& csv, const QString& file, CsvLoadTarget& t, co
                     s.highSet = true;
                 }
                 if (const int64_t d = fieldDecimals(f, v); d > s.decimals)
-                    s.decimals = int16_t(std::min<int64_t>(d, 32767));
+                    s.decimals = int16_t(platform::valuetext::valueDecimals(int(std::min<int64_t>(d, kMostDecimals))));
             } else if (isStatusWord(f)) {
                 s.low = 0;
                 s.high = 100;

@@ -162,7 +162,7 @@ void MergeChannelScales(const ChannelTableSource& src, std::span<const int16_t> 
             keepLow(f, p, low, numberText(low));
             keepHigh(f, p, high, numberText(high));
             if (f.Decimals[p] < d)
-                f.Decimals[p] = int16_t(std::min(d, 32767));
+                f.Decimals[p] = int16_t(vt::valueDecimals(d));
         }
         return;
     }
@@ -213,7 +213,7 @@ void MergeDndChannelScales(const FileImage& im, int32_t n, int32_t o, PenScaleFi
         keepLow(f, p, low, numberText(low));
         keepHigh(f, p, high, numberText(high));
         if (f.Decimals[p] < d)
-            f.Decimals[p] = int16_t(std::clamp(d, -32768, 32767));
+            f.Decimals[p] = int16_t(vt::valueDecimals(d));
     }
 }
 

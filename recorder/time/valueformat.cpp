@@ -94,7 +94,15 @@ double readNumberPrefix(const QString& text)
     return std::isfinite(v) ? v : 0;
 }
 
-int decimalsOf(const PenScale& pen) { return pen.Decimals >= 0 && pen.Decimals <= 4 ? pen.Decimals : 0; }
+// Number read back from v in the fixed pattern of d decimals.
+double roundTo(double v, int d)
+{
+    double out = v;
+    vt::parseNumber(vt::fixedText(v, d), out);
+    return out;
+}
+
+int decimalsOf(const PenScale& pen) { return vt::valueDecimals(pen.Decimals); }
 
 // How a pen's values keep their digits.
 enum Rounding { FixedDecimals, MantissaDecimals, SingleText };
@@ -106,8 +114,8 @@ Rounding roundingOf(const PenScale& pen, int& digits)
         return MantissaDecimals;
     if (pen.ValueDecimals == kSingleDigits)
         return SingleText;
-    if (pen.ValueDecimals >= 0 && pen.ValueDecimals <= 4)
-        digits = pen.ValueDecimals;
+    if (pen.ValueDecimals >= 0)
+        digits = vt::valueDecimals(pen.ValueDecimals);
     return FixedDecimals;
 }
 
@@ -265,6 +273,43 @@ double RoundAsValues(double v, const PenScale& pen)
     return roundAs(v, r, digits);
 }
 
+namespace {
+
+// v without the digits finer than `resolution`: rounded to the decimal place at or above it (a
+// resolution of 1 and more: v below it is 0).
+double withoutDigitsBelow(double v, double resolution)
+{
+    if (!(resolution > 0) || !std::isfinite(resolution))
+        return v;
+    const int place = int(std::floor(-std::log10(resolution)));
+    if (place < 0)
+        return std::fabs(v) < resolution ? 0.0 : v;
+    const double out = roundTo(v, std::min(place, vt::kMostDecimals));
+    return out == 0 ? 0.0 : out; // no signed zero
+}
+
+double statisticResolution(double largest, int64_t count, bool singleDigits)
+{
+    const double a = std::fabs(largest);
+    if (!(a < kMissing) || a == 0)
+        return 0;
+    double r = double(std::max<int64_t>(count, 1)) * std::ldexp(a, -52);
+    if (singleDigits)
+        r = std::max(r, std::pow(10.0, std::floor(std::log10(a)) - 6));
+    return r;
+}
+
+} // namespace
+
+double RoundStatistic(double v, double largest, int64_t count, const PenScale& pen)
+{
+    if (!(v < kMissing))
+        return v;
+    int digits = 0;
+    const Rounding r = roundingOf(pen, digits);
+    return roundAs(withoutDigitsBelow(v, statisticResolution(largest, count, r == SingleText)), r, digits);
+}
+
 double PercentToSpan(double p, const PenScale& pen, bool percentMode)
 {
     double low = 0, high = 0;
@@ -309,6 +354,14 @@ double RoundAsValues(double v, int16_t ch, int16_t w)
 {
     PenView view;
     return penView(w, ch, view) ? RoundAsValues(v, view.Scale) : v;
+}
+
+double RoundStatistic(double v, double largest, int64_t count, int16_t ch, int16_t w)
+{
+    PenView view;
+    if (penView(w, ch, view))
+        return RoundStatistic(v, largest, count, view.Scale);
+    return v < kMissing ? withoutDigitsBelow(v, statisticResolution(largest, count, false)) : v;
 }
 
 PercentScale::PercentScale(int16_t ch, int16_t w, size_t remembered) : rounded_(remembered)

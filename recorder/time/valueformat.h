@@ -35,10 +35,12 @@ constexpr int16_t kPenDecimals = -1;
 constexpr int16_t kSingleDigits = -2;
 
 // A pen's scale as its pen settings hold it: texts of the engineering values at 0 % and 100 %
-// (1E+308 / -1E+308 when unset) and its decimals (0..4; anything else counts as 0); and how its
-// values keep their digits: ValueKind 1, values written in exponent notation, rounds them to
-// Decimals decimals of the mantissa (0.003 with 2 decimals is 3.00E-03); otherwise
-// ValueDecimals 0..4, the decimals the file gives the values themselves, round them to those.
+// (1E+308 / -1E+308 when unset) and its decimals (as platform::valuetext::valueDecimals takes
+// them: 0..4 the fixed forms, more as many as given, a negative count none); and how its values
+// keep their digits: ValueKind 1, values written in exponent notation, rounds them to Decimals
+// decimals of the mantissa (0.003 with 2 decimals is 3.00E-03); otherwise ValueDecimals (0 and
+// more), the decimals the file gives the values themselves, round them to those; else Decimals
+// does (0.000015 with 6 decimals stays 0.000015).
 struct PenScale {
     QString ScaleLow;
     QString ScaleHigh;
@@ -64,6 +66,13 @@ bool ScaleFalls(const PenScale& pen, bool percentMode);
 // list's values are held against) rounded as the pen's values keep their digits: the number its
 // value text would show. 1e308 stays 1e308.
 double RoundAsValues(double v, const PenScale& pen);
+// A mean or deviation of `count` of a pen's values, the largest of them `largest` in size, with
+// no more digits than those values hold, then rounded as they are (RoundAsValues): digits finer
+// than the values' resolution are none. That resolution is what their working out in double
+// precision can tell from its own rounding (count x 2^-52 of `largest`) and, for a pen of float
+// samples, the single's seven digits at `largest`. So a constant channel's deviation reads 0 and
+// a zero-centred channel's mean that is rounding noise reads 0. 1e308 stays 1e308.
+double RoundStatistic(double v, double largest, int64_t count, const PenScale& pen);
 
 // Status word of the value cell (column 2 x sourceA, row) of a hidden grid: "" when the cell
 // holds a number, else its text trimmed; "" also when there is no such cell (a row without a
@@ -88,6 +97,8 @@ double ValueToPercent(double v, int16_t ch, int16_t w);
 double PercentToValue(double p, int16_t ch, int16_t w);
 // RoundAsValues by pen ch of window w; v unchanged for a pen that is not there.
 double RoundAsValues(double v, int16_t ch, int16_t w);
+// RoundStatistic by pen ch of window w; without the pen only the working out's resolution.
+double RoundStatistic(double v, double largest, int64_t count, int16_t ch, int16_t w);
 
 // PercentToValue of one pen for a run over many of its points: the pen is asked for and its scale
 // read once, and the rounding of each distinct value is worked out once (recorder values repeat).

@@ -102,8 +102,9 @@ TEST(YAxisSet, DecimalsAndExponentLabels)
     f.pens().Decimals[1] = 7;
     Y_AxisSet(f.c, 1, 1, 1);
     using L = std::vector<std::pair<double, QString>>;
-    EXPECT_EQ(textLabels(f.trend.axis(chart::AxisId::Y)), (L{{0, "0"}, {25, "3"}, {50, "5"}, {75, "8"}, {100, "10"}}));
-    EXPECT_EQ(f.pens().Decimals[1], 0);
+    // Decimals above four (a file whose values need seven) are kept: the labels read true.
+    EXPECT_EQ(textLabels(f.trend.axis(chart::AxisId::Y)), (L{{0, "0"}, {25, "2.5"}, {50, "5"}, {75, "7.5"}, {100, "10"}}));
+    EXPECT_EQ(f.pens().Decimals[1], 7);
 
     f.pens().Decimals[1] = 2;
     Y_AxisSet(f.c, 1, 1, 1);

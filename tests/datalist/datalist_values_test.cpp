@@ -7,6 +7,10 @@
 #include "tests/gen/headergen.h"
 #include "tests/gen/qngen.h"
 
+#include "tests/gen/csvgen.h"
+
+#include "annotations/markerlist.h"
+#include "annotations/ui/frmMarkerView.h"
 #include "common/language.h"
 #include "datalist/clsDataListIndexCollection.h"
 #include "datalist/rowmodel.h"
@@ -37,6 +41,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <array>
+#include <cmath>
+#include <numbers>
 #include <functional>
 #include <map>
 #include <string>
@@ -95,18 +101,23 @@ protected:
     }
     // The file opened as a user opens it: the first on the program's command line (started in
     // `locale`), later ones handed over to the running program as a double click on them does;
-    // then the data list opened by its trend window's file command.
+    // then the data list opened by its trend window's file command. A CSV file, which the
+    // command line does not open, is handed over to the program started without files.
     frmItiran* openList(const QLocale& locale, const QString& path)
     {
         {
             Boxes loadNotice;
-            if (!frmMain::Instance()) {
+            const bool csv = path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
+            const bool started = frmMain::Instance() != nullptr;
+            if (!started) {
                 startUp(locale);
-                openLikeAUser({path});
-            } else {
+                openLikeAUser(csv ? QStringList{} : QStringList{path});
+            }
+            if (started || csv) {
                 testutil::writeFile(G.AppFolders[4] + QStringLiteral("D_Click.ini"),
-                                    ("FILECOUNT=1\r\nFILETYPE=1\r\nINTVAL=1000\r\nNAME=" + path +
-                                     "\r\nSTART=0\r\nSTARTMSEC=0\r\n").toUtf8());
+                                    ("FILECOUNT=1\r\nFILETYPE=" + QString::number(csv ? 5 : 1) +
+                                     "\r\nINTVAL=1000\r\nNAME=" + path + "\r\nSTART=0\r\nSTARTMSEC=0\r\n")
+                                        .toUtf8());
                 frmMain::Instance()->timDoubleClick_Timer();
                 for (int i = 0; i < 4; ++i)
                     settle();
@@ -978,4 +989,125 @@ TEST_F(ListValues, FilterKeepsTheRowsWhoseListedValueMeetsTheLimitsInGerman)
 TEST_F(ListValues, FilterKeepsTheRowsWhoseListedValueMeetsTheLimitsInJapanese)
 {
     filterTable(QLocale(QLocale::Japanese, QLocale::Japan));
+}
+
+// Values that need more decimals than the fixed forms hold read true wherever they become text,
+// and a statistic carries no more digits than its values hold: CSV fields 1.50E-05, 0.00001,
+// 1E-05 and 2E-20 (the file gives them 6, 5, 5 and 20 decimals) in the data list, its CSV, the
+// readout, the marker list and the report sheet (its pages, paper and CSV; on paper a value wider
+// than its column in the exponent form that holds it whole); a constant
+// exponent channel's deviation is 0 and the mean of a zero-centred float channel is 0, not the
+// rounding of their working out.
+TEST_F(ListValues, ValuesOfManyDecimalsReadTrueAndStatisticsHoldNoNoise)
+{
+    struct Channel {
+        QString tag;
+        QStringList fields, rows; // as the file writes them, as every list shows them
+        QStringList paper;        // as the report sheet's narrow columns print them, when not so
+    };
+    const std::vector<Channel> channels = {
+        {"E1", {"5.00E-06", "1.50E-05", "2.50E-05"}, {"0.000005", "0.000015", "0.000025"}, {}},
+        {"P5", {"0.00001", "0.00003", "0.00005"}, {"0.00001", "0.00003", "0.00005"}, {}},
+        {"E5", {"1E-05", "3E-05", "5E-05"}, {"0.00001", "0.00003", "0.00005"}, {}},
+        {"E20", {"2E-20", "4E-20", "6E-20"}, {"0.00000000000000000002", "0.00000000000000000004", "0.00000000000000000006"},
+         {"2E-20", "4E-20", "6E-20"}},
+    };
+    gen::CsvPlan plan;
+    plan.setChannels(int(channels.size()), QStringLiteral("V"));
+    for (size_t c = 0; c < channels.size(); ++c)
+        plan.tags[qsizetype(c)] = channels[c].tag;
+    plan.setStart(2024, 1, 5, 8, 0, 0);
+    plan.records = 6;
+    plan.valueFn = [&](int32_t r, int32_t c) { return channels[size_t(c)].fields[r % 3]; };
+    plan.alarmFn = [](int32_t, int32_t) { return QString(); };
+    G.ShowHiddenTools = true; // the list's report button
+    frmItiran* list = openList(QLocale(QLocale::English, QLocale::UnitedStates), write("tiny.csv", gen::buildCsv(plan)));
+    ASSERT_NE(list, nullptr);
+    const std::vector<QStringList> csv = exportedCsv(*list);
+    ASSERT_EQ(csv.size(), 7u);
+    for (int r = 0; r < 6; ++r)
+        for (size_t c = 0; c < channels.size(); ++c) {
+            const std::string want = channels[c].rows[r % 3].toStdString();
+            EXPECT_EQ(cell(*list, int(c) + 2, r + 1).toStdString(), want) << channels[c].tag.toStdString() << " row " << r;
+            EXPECT_EQ(csv[size_t(r) + 1].value(int(c) + 2).toStdString(), want) << "the list's CSV, " << r;
+        }
+    // Maximum, Minimum, mean and median of each channel: the readout, the marker list.
+    trend->ExecFileCommand(6);
+    settle();
+    frmMarkerView* markers = frmMarkerView::Of(trend->WindowNo());
+    ASSERT_NE(markers, nullptr);
+    const platform::GridModel& readout = *trend->vaSpread2->grid();
+    const platform::GridModel& marked = *markers->vaSpread1->grid();
+    for (size_t c = 0; c < channels.size(); ++c) {
+        const QStringList& v = channels[c].rows;
+        const int pen = int(c) + 1;
+        const std::vector<QString> want = {v[2], v[0], v[1], QString(), v[1]};
+        for (int k : {0, 1, 2, 4}) {
+            EXPECT_EQ(readout.text(k + 1, pen + 2).toStdString(), want[size_t(k)].toStdString()) << "readout " << pen << " " << k;
+            EXPECT_EQ(marked.text(markerlist::kAllFirst + k, pen + 1).toStdString(), want[size_t(k)].toStdString())
+                << "marker list " << pen << " " << k;
+        }
+    }
+    markers->close();
+    settle();
+    // The report sheet: no failure, MIN, MAX and AVE as the values read.
+    const SheetFigures sheet = reportFigures(*list, QStringLiteral("tiny"));
+    for (const auto* seen : {&sheet.screen, &sheet.paper, &sheet.csv}) {
+        ASSERT_EQ(seen->size(), 3u);
+        for (size_t c = 0; c < channels.size(); ++c) {
+            const QStringList& v = seen == &sheet.paper && !channels[c].paper.isEmpty() ? channels[c].paper : channels[c].rows;
+            EXPECT_EQ((*seen)[0].value(int(c)).toStdString(), v[0].toStdString()) << "MIN " << c;
+            EXPECT_EQ((*seen)[1].value(int(c)).toStdString(), v[2].toStdString()) << "MAX " << c;
+            EXPECT_EQ((*seen)[2].value(int(c)).toStdString(), v[1].toStdString()) << "AVE " << c;
+        }
+    }
+    closeBoth(*list);
+
+    // 600 records of a constant exponent channel (1.00E-04), 30 of a float channel centred on 0.
+    gen::ZtfPlan flat;
+    flat.setStart(2024, 1, 5, 8, 0, 0);
+    flat.channels = {gen::ChannelPlan::word(QStringLiteral("FLAT"), QStringLiteral("Pa"), 2)};
+    flat.channels[0].scaleLow = int16_t(100 << 5 | 16 | 5);
+    flat.channels[0].scaleHigh = int16_t(500 << 5 | 16 | 1);
+    flat.channels[0].scaleLowDp = flat.channels[0].scaleHighDp = 2;
+    flat.setRecords(600, [](int32_t, int32_t) {
+        gen::Sample s;
+        s.word[0] = gen::encodeSampleWord(1e-4, 2);
+        return s;
+    });
+    gen::T5wFilePlan wave;
+    wave.dataKind = 2;
+    wave.channels = {t5wChannel("WAVE", 1, 0)};
+    wave.recordCount = 30; // one page of the report sheet, whose figures are its page's
+    wave.floatFn = [](int32_t r, int32_t) { return float(std::sin(2 * std::numbers::pi * (r + 0.5) / 30)); };
+    const struct {
+        QString name;
+        QByteArray bytes;
+        int column;       // of the readout and the list's statistics: 3 mean, 4 deviation
+        const char* want; // its text
+    } noisy[] = {{QStringLiteral("flat.ztf"), gen::buildZtf(flat), 4, "0.00E+00"},
+                 {QStringLiteral("wave.t5w"), gen::buildT5wFile(wave), 3, "0"}};
+    for (const auto& n : noisy) {
+        SCOPED_TRACE(n.name.toStdString());
+        frmItiran* l = openList(QLocale(QLocale::English, QLocale::UnitedStates), write(n.name, n.bytes));
+        ASSERT_NE(l, nullptr);
+        trend->ExecFileCommand(6);
+        settle();
+        frmMarkerView* m = frmMarkerView::Of(trend->WindowNo());
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(trend->vaSpread2->grid()->text(n.column, 3).toStdString(), n.want) << "the readout";
+        EXPECT_EQ(m->vaSpread1->grid()->text(markerlist::kAllFirst + n.column - 1, 2).toStdString(), n.want)
+            << "the marker list";
+        m->close();
+        settle();
+        if (n.column == 3) {
+            const SheetFigures s = reportFigures(*l, QFileInfo(n.name).baseName());
+            for (const auto* seen : {&s.screen, &s.paper, &s.csv}) {
+                ASSERT_EQ(seen->size(), 3u);
+                EXPECT_EQ((*seen)[2].value(0).toStdString(), n.want) << "the sheet's AVE";
+            }
+        }
+        closeBoth(*l);
+    }
+    G.ShowHiddenTools = false;
 }

@@ -55,13 +55,13 @@ TEST_F(CursorValues, DifferenceAndItsFormat)
     EXPECT_EQ(cursors::DiffText("OVER", "1", 0, negative), "");
     EXPECT_EQ(cursors::GetDiffFormat("1.5", "2.125"), "###0.000");
     EXPECT_EQ(cursors::GetDiffFormat("1", "2"), "#######0");
-    EXPECT_EQ(cursors::GetDiffFormat("1.123456", "2"), "##0.0000");
+    EXPECT_EQ(cursors::GetDiffFormat("1.123456", "2"), "##0.000000");
     recorder::setLocale(testsupport::localeWithDecimalSep(u','));
     EXPECT_EQ(cursors::DiffText("12,5", "10,25", 0, negative), "2,25");
 }
 
 // The decimals of a difference come from the numbers of its cells, not from the characters of
-// their texts: an exponent part is no decimals (1.5E+15 has none, 1E-05 has five).
+// their texts: an exponent part is no decimals (1.5E+15 has none, 1E-05 has five, all kept).
 TEST_F(CursorValues, DifferenceDecimalsComeFromTheNumbers)
 {
     for (QChar sep : {QChar(u'.'), QChar(u',')}) {
@@ -70,8 +70,8 @@ TEST_F(CursorValues, DifferenceDecimalsComeFromTheNumbers)
         struct Case { const char* a; const char* b; const char* format; const char* diff; } cases[] = {
             {"1.5E+15", "0", "#######0", "1500000000000000"},
             {"2.5E+15", "1.5", "#####0.0", "2500000000000000.0"},
-            {"3E-05", "1E-05", "##0.0000", "0.0000"},
-            {"0.25", "1E-05", "##0.0000", "0.2500"},
+            {"3E-05", "1E-05", "##0.00000", "0.00002"},
+            {"0.25", "1E-05", "##0.00000", "0.24999"},
         };
         for (const Case& c : cases) {
             bool negative = true;

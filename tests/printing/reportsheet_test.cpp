@@ -53,16 +53,15 @@ struct FakeSource : ReportSource {
     }
     double PercentToValue(double p, int32_t) const override { return p; }
     // As the trend window's pens round: an exponent format keeps its mantissa's decimals.
-    double RoundAsValues(double v, int32_t) const override
+    double RoundStatistic(double v, double largest, int64_t count, int32_t) const override
     {
         etc::PenScale pen;
         const bool exponent = format >= 1 && format <= 4;
         pen.Decimals = exponent ? int16_t(format - 1) : decimals;
         pen.ValueKind = exponent ? 1 : 0;
-        return etc::RoundAsValues(v, pen);
+        return etc::RoundStatistic(v, largest, count, pen);
     }
     int16_t FormatCode(int32_t) const override { return format; }
-    int16_t Decimals(int32_t) const override { return decimals; }
     QString Tag(int32_t c) const override { return tags.count(c) ? tags.at(c) : QStringLiteral("  TAG%1  ").arg(c); }
     QString Unit(int32_t c) const override { return units.count(c) ? units.at(c) : QStringLiteral(" u%1 ").arg(c); }
 };
@@ -217,14 +216,24 @@ TEST_F(ReportPagesTest, StatisticsRulesAndRoundedAverage)
     EXPECT_TRUE(p.AveText[3].isEmpty()) << "a status word among star texts";
     EXPECT_EQ(p.ChannelTag[1], "CH2") << "an empty tag shows the label";
 
+    // Decimals above four (a file whose values need five): the page and its CSV read the
+    // figures true, the average rounded to those decimals, where the sheet failed.
     s.decimals = 5;
-    const ReportBook bad = book(s);
-    try {
-        bad.CheckChannels();
-        FAIL() << "decimals outside 0 to 4";
-    } catch (const ReportError& e) {
-        EXPECT_EQ(e.number(), 9);
-    }
+    s.channels = 1;
+    const double small[] = {0.00001, 0.00002, 0.00002};
+    s.y = [&](int32_t, int32_t p) { return small[p - 1]; };
+    const ReportBook fine = book(s);
+    const ReportPage q = fine.Page(1);
+    EXPECT_EQ(q.Rows[0].Value[0], "0.00001");
+    EXPECT_EQ(q.MinText[0], "0.00001");
+    EXPECT_EQ(q.MaxText[0], "0.00002");
+    EXPECT_EQ(q.AveText[0], "0.00002") << "0.0000166…";
+    testutil::TempDir tmp;
+    const QString csv = tmp.path(QStringLiteral("small.csv"));
+    ASSERT_TRUE(WriteReportCsv(csv, fine, {}, nullptr));
+    const QString text = QString::fromUtf8(testutil::readFile(csv));
+    for (const char* row : {"\r\nMIN:,,,0.00001\r\n", "\r\nMAX:,,,0.00002\r\n", "\r\nAVE:,,,0.00002\r\n"})
+        EXPECT_TRUE(text.contains(QLatin1String(row))) << row << text.toStdString();
 }
 
 // The average keeps the digits its column's values show: an exponent channel's mantissa
@@ -661,7 +670,8 @@ TEST(ReportDrawing, AnEmptyPageShowsTheFormTheCutFileNameAndThePageNumber)
 
 // The cells of a channel column hold 10 characters: a text at that width prints whole, one
 // beyond it and far beyond it end in "…" inside the column (never running into the next
-// channel's text), as the sheet on the screen shows them (the same drawing).
+// channel's text), as the sheet on the screen shows them (the same drawing); a number wider than
+// the column prints in the exponent form where that holds it whole.
 TEST(ReportDrawing, AChannelTextLongerThanItsColumnEndsInAnEllipsis)
 {
     const struct {
@@ -677,6 +687,19 @@ TEST(ReportDrawing, AChannelTextLongerThanItsColumnEndsInAnEllipsis)
     };
     for (const auto& c : fits)
         EXPECT_EQ(report::FitToCells(QString::fromUtf8(c.text), c.width), QString::fromUtf8(c.shown)) << c.text;
+    // A number wider than its column, in the exponent form when that holds it whole in the cells.
+    const struct {
+        const char* text;
+        QChar sep;
+        const char* shown;
+    } numbers[] = {
+        {"0.00000000000000000002", u'.', "2E-20"},   {"-0,000000000000000000025", u',', "-2,5E-20"},
+        {"0.000015", u'.', "0.000015"},              {"0.0000001234567", u'.', "0.0000001234567"},
+        {"-12345678901", u'.', "-12345678901"},      {"N.DATA", u'.', "N.DATA"},
+        {"0.00000000000000000002x", u'.', "0.00000000000000000002x"},
+    };
+    for (const auto& c : numbers)
+        EXPECT_EQ(report::NumberToCells(QString::fromUtf8(c.text), 10, c.sep), QString::fromUtf8(c.shown)) << c.text;
 
     report::ReportPage page;
     page.ChannelTag[0] = QStringLiteral("TAGATWIDTH");                   // 10: whole
@@ -684,11 +707,16 @@ TEST(ReportDrawing, AChannelTextLongerThanItsColumnEndsInAnEllipsis)
     page.ChannelTag[2] = QStringLiteral("TAGFARBEYOND") + QString(30, u'x');
     page.ChannelUnit[0] = QStringLiteral("UNITLONGERTHANTEN");
     page.MinText[1] = QStringLiteral("-12345678901");
+    page.MaxText[1] = QStringLiteral("0.00000000000000000006");
+    page.AveText[1] = QStringLiteral("0.00000000000000000004");
+    page.Rows.resize(1);
+    page.Rows[0].Value[1] = QStringLiteral("0.00000000000000000002");
     const QString text = printedPage(page);
     const QString mark(QChar(0x2026));
     for (const QString& seen : {QStringLiteral("TAGATWIDTH"), QStringLiteral("TAGONEBE") + mark,
                                 QStringLiteral("TAGFARBE") + mark, QStringLiteral("UNITLONG") + mark,
-                                QStringLiteral("-1234567") + mark})
+                                QStringLiteral("-1234567") + mark, QStringLiteral("6E-20"), QStringLiteral("4E-20"),
+                                QStringLiteral("2E-20")})
         EXPECT_TRUE(text.contains(QLatin1Char(' ') + seen + QLatin1Char(' '))) << seen.toStdString() << " in "
                                                                                << text.toStdString();
 }

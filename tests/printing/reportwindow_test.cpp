@@ -247,21 +247,24 @@ TEST_F(ReportWindow, FailuresAreShownAndLeaveNothingHalfDone)
     EXPECT_FALSE(lines[2].isEmpty());
     EXPECT_TRUE(QDir(tmp.path()).entryList({QStringLiteral("*.csv")}).isEmpty());
 
-    // Decimals outside 0 to 4 end the load in its error box; the action buttons are off.
+    // A pen of decimals above four (a file whose values need seven) makes its sheet as any
+    // other: no error box, the action buttons on, channel 3's figures as its values read.
     boxes.clear();
     titles.clear();
     ExistingTrendWindow(1)->Data().PenSettings.Decimals[3] = 7;
     report([&](frmChyouhyou& w) {
-        EXPECT_FALSE(w.cmdPrint->isEnabled());
-        EXPECT_FALSE(w.cmdCsvEx->isEnabled());
-        EXPECT_FALSE(w.cmdPageUp->isEnabled());
-        EXPECT_FALSE(w.cmdPageDown->isEnabled());
+        EXPECT_TRUE(w.cmdPrint->isEnabled());
+        EXPECT_TRUE(w.cmdCsvEx->isEnabled());
+        EXPECT_TRUE(w.cmdPageDown->isEnabled());
         EXPECT_TRUE(w.cmdClose->isEnabled());
+        ASSERT_NE(w.Book(), nullptr);
+        const report::ReportPage p = w.Book()->Page(1);
+        EXPECT_EQ(p.Rows.at(1).Value[2], "30.1");
+        EXPECT_EQ(p.MinText[2], "30");
+        EXPECT_EQ(p.MaxText[2], "32.9");
+        EXPECT_EQ(p.AveText[2], "31.45") << "the mean, within the pen's seven decimals";
     });
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(titles[0], "Error");
-    EXPECT_EQ(boxes[0].trimmed(), "MethodName : Form_Load\nProcessInfo : MakePrintData\nPropertyValue : \n"
-                                  "Number : 9\nDescription : Subscript out of range");
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
     ExistingTrendWindow(1)->Data().PenSettings.Decimals[3] = 1;
 
     // A printer that refuses to start a document: the print is cancelled and the error shown.

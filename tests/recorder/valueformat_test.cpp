@@ -158,7 +158,8 @@ TEST(PercentScaling, PercentToValueAndSpan)
     EXPECT_EQ(PercentToValue(2.5, scale("0", "200", 0), false), 3);   // halves away from zero
     EXPECT_EQ(PercentToValue(-2.5, scale("0", "200", 0), false), -3);
     EXPECT_DOUBLE_EQ(PercentToValue(1.005, scale("0", "1", 2), false), 1.01);
-    EXPECT_EQ(PercentToValue(2.4, scale("0", "1", 9), false), 2); // bad decimals count as 0
+    EXPECT_EQ(PercentToValue(2.4, scale("0", "1", 9), false), 2.4); // nine decimals are kept
+    EXPECT_EQ(PercentToValue(2.4, scale("0", "1", -1), false), 2);  // a negative count is none
     EXPECT_DOUBLE_EQ(PercentToValue(50, scale("5", "5", 2), true), 5); // zero span: the scale value
     const double unset = PercentToValue(50, scale("1E+308", "-1E+308", 2), true);
     EXPECT_TRUE(std::isfinite(unset));
@@ -201,7 +202,7 @@ TEST(PercentScaling, ValuesKeepTheDigitsOfTheirFile)
         {pen(0, 0, kSingleDigits), 3846.25, 3846.25, 0, "3846.25"},
         {pen(0, 0, kSingleDigits), 0.1f, 0.1, 0, "0.1"},
         {pen(0, 0, kPenDecimals), 128.25, 128, 0, "128"},       // a plain pen keeps its rounding
-        {pen(1, 0, 9), 66.666, 66.7, 0, "66.7"},                // decimals a file cannot give: the pen's
+        {pen(1, 0, 9), 66.666, 66.666, 0, "66.666"},            // a file's nine decimals are kept
     };
     for (const auto& c : cases) {
         for (bool percent : {false, true}) {

@@ -68,13 +68,14 @@ QString SpanText(int64_t records, int32_t intervalMs, const QString& dayText)
 
 int DiffDecimals(const QString& a, const QString& b)
 {
-    return std::min(4, std::max(decimalsOfNumber(a), decimalsOfNumber(b)));
+    return platform::valuetext::valueDecimals(std::max(decimalsOfNumber(a), decimalsOfNumber(b)));
 }
 
 QString GetDiffFormat(const QString& a, const QString& b)
 {
     static const char* patterns[] = {"#######0", "#####0.0", "####0.00", "###0.000", "##0.0000"};
-    return QString::fromLatin1(patterns[DiffDecimals(a, b)]);
+    const int d = DiffDecimals(a, b);
+    return d <= 4 ? QString::fromLatin1(patterns[d]) : QStringLiteral("##0.") + QString(d, u'0');
 }
 
 int32_t SampleIndex(const chart::Chart2D& trend, int32_t index)
@@ -166,7 +167,7 @@ QString DiffText(const QString& a, const QString& b, int16_t formatCode, bool& n
         // The decimals of the numbers read back from the cells: trailing zeros of a cell do not
         // count.
         namespace vt = platform::valuetext;
-        const int decimals = std::min(4, std::max(vt::plainDecimals(x, 15), vt::plainDecimals(y, 15)));
+        const int decimals = vt::valueDecimals(std::max(vt::plainDecimals(x, 15), vt::plainDecimals(y, 15)));
         text = vt::fixedText(diff, decimals, recorder::locale().decimalSep);
     }
     double shown = 0;

@@ -19,8 +19,8 @@ namespace cursors {
 QString SpanText(int64_t records, int32_t intervalMs, const QString& dayText);
 
 // Decimals of the difference of two number texts: the larger count of decimals their numbers
-// take written without an exponent (at most 4; a text that is no number counts none); and its
-// pattern "#######0" .. "##0.0000".
+// take written without an exponent (a text that is no number counts none; 3E-05 and 1E-05 five,
+// as their values are written); and its pattern "#######0" .. "##0.0000", "##0.00000" and on.
 int DiffDecimals(const QString& a, const QString& b);
 QString GetDiffFormat(const QString& a, const QString& b);
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -118,12 +119,24 @@ std::array<QString, 5> StatisticTexts(const TrendWindowData& d, const chart::Cha
     const bool known = series >= 1 && series <= trend.seriesCount();
     const std::optional<chart::SeriesStats> values = known ? PenValueStats(d, trend, series) : std::nullopt;
     const int16_t code = channel >= 1 && channel <= 372 ? d.ChannelTable[size_t(channel)].FormatCode : int16_t(0);
-    std::array<QString, 5> texts;
-    for (int kind = chart::StatMax; kind <= chart::StatMedian; ++kind) {
-        const double v = values ? RoundAsValues(chart::statValue(*values, kind), int16_t(channel), w)
-                                : StatisticValue(known ? trend.stats(series) : none, kind, int16_t(channel), w);
-        texts[size_t(kind - chart::StatMax)] = chart::isHole(v) ? Common::GetLangText(kMissingText) : FormatValueText(v, code);
+    const chart::SeriesStats& st = values ? *values : known ? trend.stats(series) : none;
+    auto valueOf = [&](int kind) {
+        return values ? RoundAsValues(chart::statValue(st, kind), int16_t(channel), w)
+                      : StatisticValue(st, kind, int16_t(channel), w);
+    };
+    std::array<double, 5> v{};
+    for (int kind = chart::StatMax; kind <= chart::StatMedian; ++kind)
+        v[size_t(kind - chart::StatMax)] = valueOf(kind);
+    // The mean and the deviation hold no more digits than the values they are made of.
+    const double largest = std::max(std::fabs(v[chart::StatMax - 1]), std::fabs(v[chart::StatMin - 1]));
+    for (int kind : {int(chart::StatMean), int(chart::StatStdDev)}) {
+        double& x = v[size_t(kind - chart::StatMax)];
+        if (!chart::isHole(x) && !chart::isHole(largest))
+            x = RoundStatistic(values ? chart::statValue(st, kind) : x, largest, st.count, int16_t(channel), w);
     }
+    std::array<QString, 5> texts;
+    for (size_t k = 0; k < texts.size(); ++k)
+        texts[k] = chart::isHole(v[k]) ? Common::GetLangText(kMissingText) : FormatValueText(v[k], code);
     return texts;
 }
 

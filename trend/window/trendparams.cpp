@@ -188,7 +188,7 @@ bool TrendParameterRecord::Plausible(bool circular) const
     for (int i = 0; i < kPens; ++i) {
         const auto k = size_t(i);
         if (!in(PenOn[k], 0, 1) || !in(SourceA[k], 0, kPenCount) || !in(SourceB[k], 0, kPenCount)
-            || !in(Operator[k], 0, 1) || !in(Decimals[k], 0, 4) || !std::isfinite(Constant[k])
+            || !in(Operator[k], 0, 1) || !in(Decimals[k], 0, platform::valuetext::kMostDecimals) || !std::isfinite(Constant[k])
             || std::isnan(ScaleLow[k]) || std::isnan(ScaleHigh[k]))
             return false;
     }

@@ -258,10 +258,9 @@ void Y_AxisSet(const ChartSetupContext& c, int16_t No, int16_t chno, int16_t Yax
         percents.push_back(p);
     });
     const bool exponent = c.D->PenSettings.ValueKind[size_t(chno)] == 1;
-    int16_t& decimals = c.D->PenSettings.Decimals[size_t(chno)];
-    if (!exponent && (decimals < 0 || decimals > 4))
-        decimals = 0; // as the rounding helper stores it back
-    const int from = decimals >= 0 && decimals <= 4 ? decimals : 0;
+    // The pen keeps its decimals: a channel of more than four (0.00001) is written with them.
+    const int16_t decimals = c.D->PenSettings.Decimals[size_t(chno)];
+    const int from = exponent ? (decimals >= 0 && decimals <= 4 ? decimals : 0) : vt::valueDecimals(decimals);
     auto textsAt = [&](int d) {
         std::vector<QString> texts;
         for (const double v : values)
