@@ -36,7 +36,7 @@ public:
     double Y(int32_t channel, int32_t point) const override { return chart_.y(channel, point); }
     void SampleTime(int32_t sample, QString& date, QString& time) const override;
     QString StatusText(int32_t row, int32_t channel) const override;
-    double PercentToValue(double percent, int32_t channel) const override;
+    double Value(int32_t channel, int32_t point, double plotted) const override;
     double RoundAsValues(double value, int32_t channel) const override;
     int16_t FormatCode(int32_t channel) const override;
     int16_t Decimals(int32_t channel) const override;
