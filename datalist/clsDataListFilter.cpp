@@ -64,7 +64,7 @@ int16_t clsDataListFilter::toInt16(const QString& text)
 
 double clsDataListFilter::GetPointValue(const datalist::ListSource& s, int32_t point, int channel) const
 {
-    return etc::PercentToValue(s.Y(channel, point), int16_t(channel), s.group);
+    return s.Value(channel, point);
 }
 
 bool clsDataListFilter::HasAlarm(const datalist::ListSource& s, int32_t point, int channel) const
@@ -123,7 +123,7 @@ PreparedFilter::PreparedFilter(const clsDataListFilter& f, const datalist::ListS
         // 1.01E+03 as 1012 is). Rounding keeps the order, so the limits keep theirs.
         lo_ = etc::RoundAsValues(lo_, pen.Scale);
         hi_ = etc::RoundAsValues(hi_, pen.Scale);
-        values_.emplace(pen.Scale, pen.YAxisMode == -1, size_t(1) << 16);
+        values_ = s_.Reader(f.DataChannel(), size_t(1) << 16);
     }
     from_ = Common::ReadTimeInstant(f.startTime_);
     to_ = Common::ReadTimeInstant(f.endTime_);
@@ -144,7 +144,7 @@ bool PreparedFilter::valueOk(int32_t point)
         return false; // a row without a value meets no limit
     // The value as the list shows it: converted and rounded as the pen's values are, each
     // distinct value worked out once (recorder values repeat).
-    const double v = values_ ? values_->ValueOf(y) : y;
+    const double v = values_ ? values_->Value(point, y) : y;
     return v >= lo_ && v <= hi_;
 }
 

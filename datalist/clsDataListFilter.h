@@ -6,6 +6,7 @@
 #include "datalist/listsource.h"
 #include "common/datetext.h"
 #include "recorder/time/valueformat.h"
+#include "trend/interaction/seriesstats.h"
 
 #include <QString>
 #include <cstdint>
@@ -100,7 +101,7 @@ private:
     bool master_ = false, value_ = false, alarm_ = false, period_ = false;
     bool limitsOk_ = false, boundsOk_ = false;
     double lo_ = 0, hi_ = 0; // the limits as the channel shows its values
-    std::optional<etc::PercentScale> values_; // the pen's conversion; none: the chart's values
+    std::optional<etc::PenPointReader> values_; // the pen's values; none: the chart's
     Common::TimeInstant from_, to_;
     // Record times: the day's calendar date, checked once a day against the texts.
     bool byNumber_ = false;

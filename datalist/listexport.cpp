@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "recorder/recorderenv.h"
 #include "recorder/time/valueformat.h"
+#include "trend/interaction/seriesstats.h"
 #include "trend/window/trendwindowdata.h"
 
 #include <QDate>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,10 +43,11 @@ void appendUtf8(std::string& out, QStringView t)
     }
 }
 
-// Field bytes of the exported channels' values. The same chart value of a channel always gives
-// the same field, recorder values repeat and channels often share a scale and a format: the
-// channels of one scale and format share one table of fields, in which each distinct chart value
-// is converted and formatted once (remembered by its bits).
+// Field bytes of the exported channels' values. The same value of a channel always gives the same
+// field, recorder values repeat and channels often share a scale and a format: the channels of
+// one scale and format share one table of fields, in which each distinct value is converted and
+// formatted once (remembered by the bits of what it is worked out from: the chart's value, or
+// where the chart plots percents the value itself, etc::PenPointReader).
 class ValueFields {
 public:
     ValueFields(const ListSource& s, const std::vector<int>& channels, QChar sep) : sep_(sep)
@@ -53,46 +56,58 @@ public:
         // within about a quarter million fields however many kinds there are.
         struct Found {
             int channel;
-            etc::PercentScale scale;
             int16_t code;
+            size_t at; // its reader
         };
         std::vector<Found> found;
         std::vector<size_t> kindOf;
         for (int c : channels) {
-            etc::PercentScale scale(int16_t(c), s.group, 0);
+            readers_.push_back(s.Reader(c, 0));
+            const std::optional<etc::PenPointReader>& reader = readers_.back();
             const int16_t code = s.window && c >= 1 && c <= kPenCount ? s.window->ChannelTable[c].FormatCode : 0;
-            const auto same = std::find_if(found.begin(), found.end(),
-                                           [&](const Found& f) { return f.code == code && f.scale.SameAs(scale); });
+            // A channel without a reader (no chart) shares no table.
+            const auto same = std::find_if(found.begin(), found.end(), [&](const Found& f) {
+                const std::optional<etc::PenPointReader>& other = readers_[f.at];
+                return f.code == code && reader && other && reader->SameAs(*other);
+            });
             kindOf.push_back(size_t(same - found.begin()));
             if (same == found.end())
-                found.push_back({c, std::move(scale), code});
+                found.push_back({c, code, readers_.size() - 1});
         }
         const size_t each = std::clamp<size_t>((size_t(1) << 18) / std::max<size_t>(found.size(), 1), 256, 65536);
         for (const Found& f : found)
-            kinds_.push_back(std::make_unique<Kind>(etc::PercentScale(int16_t(f.channel), s.group, each), f.code, each));
+            kinds_.push_back(std::make_unique<Kind>(s.Reader(f.channel, each), f.code, each, s.group, f.channel));
         for (size_t k : kindOf)
             channels_.push_back(kinds_[k].get());
     }
-    // The field of the j-th exported channel's chart value y.
-    void append(std::string& out, size_t j, double y)
+    // The field of the j-th exported channel's value at chart point `point`, whose chart value
+    // is y (not a hole).
+    void append(std::string& out, size_t j, int32_t point, double y)
     {
         Kind& k = *channels_[j];
-        const QByteArray& f = k.fields.get(y, [&](double p) {
-            return PlainField(etc::FormatValueText(k.scale.ValueOf(p), k.code), sep_).toUtf8();
+        const std::optional<etc::PenPointReader>& reader = readers_[j];
+        const QByteArray& f = k.fields.get(reader ? reader->Raw(point, y) : y, [&](double raw) {
+            const double value = k.reader ? k.reader->ValueOf(raw) : etc::PercentToValue(raw, k.channel, k.group);
+            return PlainField(etc::FormatValueText(value, k.code), sep_).toUtf8();
         });
         out.append(f.constData(), size_t(f.size()));
     }
 
 private:
     struct Kind {
-        Kind(etc::PercentScale s, int16_t c, size_t remembered) : scale(std::move(s)), code(c), fields(remembered) {}
-        etc::PercentScale scale;
+        Kind(std::optional<etc::PenPointReader> r, int16_t c, size_t remembered, int16_t g, int ch)
+            : reader(std::move(r)), code(c), fields(remembered), group(g), channel(int16_t(ch))
+        {
+        }
+        std::optional<etc::PenPointReader> reader;
         int16_t code;
-        platform::ValueMemo<QByteArray> fields; // by the chart value
+        platform::ValueMemo<QByteArray> fields; // by what the value is worked out from
+        int16_t group, channel;
     };
     QChar sep_;
-    std::vector<std::unique_ptr<Kind>> kinds_; // one per scale and format
-    std::vector<Kind*> channels_;              // by exported channel
+    std::vector<std::optional<etc::PenPointReader>> readers_; // by exported channel: what to read
+    std::vector<std::unique_ptr<Kind>> kinds_;                 // one per scale and format
+    std::vector<Kind*> channels_;                              // by exported channel
 };
 
 // Date and time fields of consecutive rows: a date changes once a day, so its field is made
@@ -185,7 +200,7 @@ bool writeLines(int kind, const ExportInput& in, Sink& sink, const std::function
                     status = etc::GetValueStatusText(src.group, k + 1, int16_t(c));
                 appendUtf8(block, TextField(status.isEmpty() ? NoValueText() : status, S));
             } else {
-                values.append(block, j, y);
+                values.append(block, j, r, y);
             }
         }
         block += "\r\n";

@@ -60,6 +60,21 @@ double ListSource::Y(int channel, int32_t point) const
     return chart && channel >= 1 && channel <= chart->seriesCount() ? chart->y(channel, point) : kHole;
 }
 
+double ListSource::Value(int channel, int32_t point) const
+{
+    const double y = Y(channel, point);
+    if (y == kHole || !window)
+        return etc::PercentToValue(y, int16_t(channel), group);
+    return etc::PenPointValue(*window, *chart, channel, point, y, int16_t(channel), group);
+}
+
+std::optional<etc::PenPointReader> ListSource::Reader(int channel, size_t remembered) const
+{
+    if (!window || !chart)
+        return std::nullopt;
+    return etc::PenPointReader(*window, *chart, channel, int16_t(channel), group, remembered);
+}
+
 uint8_t ListSource::AlarmState(int channel, int32_t sample, int level) const
 {
     if (!window || sample < 0)
@@ -105,7 +120,7 @@ void ListSource::SampleTime(int32_t sample, QString& date, QString& time) const
 
 QString ListSource::ValueText(int channel, int32_t point, int32_t sample) const
 {
-    const double y = Y(channel, point);
+    const double y = Value(channel, point);
     if (y == kHole) {
         QString status;
         if (sample != kNoSample)
@@ -113,7 +128,7 @@ QString ListSource::ValueText(int channel, int32_t point, int32_t sample) const
         return status.isEmpty() ? NoValueText() : status;
     }
     const int16_t code = window && channel >= 1 && channel <= kPenCount ? window->ChannelTable[channel].FormatCode : 0;
-    return etc::FormatValueText(etc::PercentToValue(y, int16_t(channel), group), code);
+    return etc::FormatValueText(y, code);
 }
 
 QString ListSource::Tag(int channel) const

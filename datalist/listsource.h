@@ -4,9 +4,12 @@
 // The rows are computed from these on request; nothing is copied. No widgets: the grid, the
 // exports and the tests all read the same texts through here.
 #include "recorder/time/timebase.h"
+#include "trend/interaction/seriesstats.h"
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace chart {
 class Chart2D;
@@ -33,6 +36,12 @@ struct ListSource {
     // The same with the offset given (the exports pass the list's own record offset).
     int32_t SampleIndexWith(int32_t point, int32_t offset) const;
     double Y(int channel, int32_t point) const;
+    // Channel c's value at point u, rounded as its values keep their digits (where the chart
+    // plots percents, the value itself: etc::PenPointReader); 1e308 where there is none.
+    double Value(int channel, int32_t point) const;
+    // The same for a run over many points of channel c (`remembered` roundings kept in mind);
+    // none without a window and its chart.
+    std::optional<etc::PenPointReader> Reader(int channel, size_t remembered) const;
     // Any alarm level of the channel set at record k + 1; false outside the tables.
     bool InAlarm(int channel, int32_t sample) const;
     // Alarm state byte of one level (0 outside the tables).

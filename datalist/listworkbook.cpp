@@ -7,11 +7,13 @@
 #include "platform/cnumber.h"
 #include "recorder/recorderenv.h"
 #include "recorder/time/valueformat.h"
+#include "trend/interaction/seriesstats.h"
 #include "trend/window/trendwindowdata.h"
 
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace datalist {
@@ -90,22 +92,28 @@ struct Cell {
     QString text;
 };
 
-// The cells of one channel's values, each distinct chart value made once.
+// The cells of one channel's values, each distinct value made once.
 class ValueCells {
 public:
     ValueCells(const ListSource& s, int channel, bool logScale, platform::WorkbookWriter& book)
-        : s_(s), channel_(channel), log_(logScale), book_(book)
+        : s_(s), channel_(channel), log_(logScale), book_(book), reader_(s.Reader(channel, 0))
     {
         code_ = s.window && channel >= 1 && channel <= kPenCount ? s.window->ChannelTable[channel].FormatCode : 0;
         sep_ = recorder::locale().decimalSep;
     }
-    const Cell& cell(double y)
+    // The cell of chart point `point`, whose plotted value is y (not a hole).
+    const Cell& cell(int32_t point, double y)
     {
-        auto it = cache_.constFind(y);
+        // By what the value is worked out from: where the chart plots percents, the value itself
+        // (percents of a narrow range far from the values keep too few of their digits to tell
+        // them apart).
+        const double raw = reader_ ? reader_->Raw(point, y) : y;
+        auto it = cache_.constFind(raw);
         if (it != cache_.cend())
             return *it;
         Cell c;
-        const QString t = etc::FormatValueText(etc::PercentToValue(y, int16_t(channel_), s_.group), code_);
+        const double value = reader_ ? reader_->ValueOf(raw) : etc::PercentToValue(raw, int16_t(channel_), s_.group);
+        const QString t = etc::FormatValueText(value, code_);
         const ValueCell v = ParseValueText(t, sep_);
         if (v.numeric) {
             if (!(log_ && v.value <= 0)) {
@@ -119,7 +127,7 @@ public:
         }
         if (cache_.size() >= 65536)
             cache_.clear();
-        return *cache_.insert(y, c);
+        return *cache_.insert(raw, c);
     }
 
 private:
@@ -127,6 +135,7 @@ private:
     int channel_;
     bool log_;
     platform::WorkbookWriter& book_;
+    std::optional<etc::PenPointReader> reader_;
     int16_t code_ = 0;
     QChar sep_;
     QHash<double, Cell> cache_;
@@ -188,7 +197,7 @@ bool writeSheets(platform::WorkbookWriter& book, const WorkbookInput& in, const 
                         const double y = src.Y(rows.channels[j], point);
                         if (y == kHole || y != y)
                             continue;
-                        const Cell& c = values[j].cell(y);
+                        const Cell& c = values[j].cell(point, y);
                         const int col = int(j) + 2;
                         if (c.kind == Cell::Number ? !book.WriteNumber(row, col, c.value, c.format)
                             : c.kind == Cell::Text ? !book.WriteString(row, col, c.text)

@@ -349,8 +349,9 @@ void clsSpreadPrint::run(Printer& p, int GrpNo, int32_t RowStartNo, const DataLi
                         cells.push_back({geometry(k, y, h), Spread->TypeHAlign(k, r), data.StatusText(-1, ch), kBlack});
                         continue;
                     }
-                    const double v = data.Circular() ? data.Y(ch, rec + RowStartNo % 360) : data.Y(ch, s + 1);
-                    const QString text = v >= 1e308 ? data.StatusText(s + 1, ch) : data.ValueText(v, ch);
+                    const int32_t point = data.Circular() ? rec + RowStartNo % 360 : s + 1;
+                    const double v = data.Y(ch, point);
+                    const QString text = v >= 1e308 ? data.StatusText(s + 1, ch) : data.ValueText(v, ch, point);
                     cells.push_back({geometry(k, y, h), Spread->TypeHAlign(k, r), text, data.InAlarm(ch, s + 1) ? kRed : kBlack});
                 }
             }

@@ -32,7 +32,8 @@ public:
     virtual double X(int32_t point) const = 0;       // series 1
     virtual double Y(int32_t channel, int32_t point) const = 0; // percent; 1e308 no value
     virtual QString SampleTimeText(int32_t sample) const = 0;   // date, a blank, time
-    virtual QString ValueText(double percent, int32_t channel) const = 0;
+    // The text of the channel's value at chart point `point`, whose Y is `plotted` (not 1e308).
+    virtual QString ValueText(double plotted, int32_t channel, int32_t point) const = 0;
     // The status word of a value without a number; the missing-value mark where there is none
     // (a sample row of -1: no sample at all).
     virtual QString StatusText(int32_t sampleRow, int32_t channel) const = 0;

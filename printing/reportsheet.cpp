@@ -131,7 +131,7 @@ QString ReportBook::ValueText(int32_t channel, int32_t point, int32_t sample) co
         const QString status = src_.StatusText(src_.Circular() ? sample + 1 : point, channel);
         return status.isEmpty() ? missing_ : status;
     }
-    return etc::FormatValueText(src_.PercentToValue(y, channel), src_.FormatCode(channel));
+    return etc::FormatValueText(src_.Value(channel, point, y), src_.FormatCode(channel));
 }
 
 bool ReportBook::knownNumber(double v, int16_t format, double& number) const
@@ -149,7 +149,7 @@ bool ReportBook::knownNumber(double v, int16_t format, double& number) const
 bool ReportBook::ValueNumber(int32_t channel, int32_t point, double& number) const
 {
     const double y = src_.Y(channel, point);
-    return y < kNoValue && knownNumber(src_.PercentToValue(y, channel), src_.FormatCode(channel), number);
+    return y < kNoValue && knownNumber(src_.Value(channel, point, y), src_.FormatCode(channel), number);
 }
 
 QString ReportBook::ValueText(int32_t channel, int32_t point, int32_t sample, bool& numeric, double& number) const
@@ -159,7 +159,7 @@ QString ReportBook::ValueText(int32_t channel, int32_t point, int32_t sample, bo
     if (y >= kNoValue) {
         text = ValueText(channel, point, sample);
     } else {
-        const double v = src_.PercentToValue(y, channel);
+        const double v = src_.Value(channel, point, y);
         const int16_t format = src_.FormatCode(channel);
         text = etc::FormatValueText(v, format);
         if (knownNumber(v, format, number)) {

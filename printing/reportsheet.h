@@ -57,7 +57,9 @@ public:
     // Date (in LongDateFormat) and time texts of a sample index.
     virtual void SampleTime(int32_t sample, QString& date, QString& time) const = 0;
     virtual QString StatusText(int32_t row, int32_t channel) const = 0;
-    virtual double PercentToValue(double percent, int32_t channel) const = 0;
+    // The channel's value at chart point `point`, whose Y is `plotted` (not 1e308), rounded as
+    // its values are shown.
+    virtual double Value(int32_t channel, int32_t point, double plotted) const = 0;
     // A figure worked out of `count` of the channel's values, the largest `largest` in size (its
     // column's average), with no more digits than they hold and rounded as its values are shown:
     // the decimals of its mantissa, of its file's column or of its pen, as the channel has them

@@ -2,6 +2,7 @@
 
 #include "recorder/time/timebase.h"
 #include "recorder/time/valueformat.h"
+#include "trend/interaction/seriesstats.h"
 #include "trend/window/trendwindowdata.h"
 
 namespace report {
@@ -40,9 +41,9 @@ QString TrendReportSource::StatusText(int32_t row, int32_t channel) const
     return etc::GetValueStatusText(group_, row, int16_t(channel));
 }
 
-double TrendReportSource::PercentToValue(double percent, int32_t channel) const
+double TrendReportSource::Value(int32_t channel, int32_t point, double plotted) const
 {
-    return etc::PercentToValue(percent, int16_t(channel), group_);
+    return etc::PenPointValue(w_, chart_, channel, point, plotted, int16_t(channel), group_);
 }
 
 double TrendReportSource::RoundStatistic(double value, double largest, int64_t count, int32_t channel) const

@@ -36,7 +36,7 @@ public:
     double Y(int32_t channel, int32_t point) const override { return chart_.y(channel, point); }
     void SampleTime(int32_t sample, QString& date, QString& time) const override;
     QString StatusText(int32_t row, int32_t channel) const override;
-    double PercentToValue(double percent, int32_t channel) const override;
+    double Value(int32_t channel, int32_t point, double plotted) const override;
     double RoundStatistic(double value, double largest, int64_t count, int32_t channel) const override;
     int16_t FormatCode(int32_t channel) const override;
     QString Tag(int32_t channel) const override;

@@ -3,6 +3,7 @@
 #include "common/language.h"
 #include "recorder/time/timebase.h"
 #include "recorder/time/valueformat.h"
+#include "trend/interaction/seriesstats.h"
 #include "trend/window/trendwindowdata.h"
 
 QString TrendSpreadData::SampleTimeText(int32_t sample) const
@@ -16,9 +17,9 @@ QString TrendSpreadData::SampleTimeText(int32_t sample) const
     return date + QLatin1Char(' ') + time;
 }
 
-QString TrendSpreadData::ValueText(double percent, int32_t channel) const
+QString TrendSpreadData::ValueText(double plotted, int32_t channel, int32_t point) const
 {
-    return etc::FormatValueText(etc::PercentToValue(percent, int16_t(channel), group_),
+    return etc::FormatValueText(etc::PenPointValue(w_, chart_, channel, point, plotted, int16_t(channel), group_),
                                 w_.ChannelTable[channel].FormatCode);
 }
 

@@ -16,7 +16,7 @@ public:
     double X(int32_t point) const override { return chart_.x(1, point); }
     double Y(int32_t channel, int32_t point) const override { return chart_.y(channel, point); }
     QString SampleTimeText(int32_t sample) const override;
-    QString ValueText(double percent, int32_t channel) const override;
+    QString ValueText(double plotted, int32_t channel, int32_t point) const override;
     QString StatusText(int32_t sampleRow, int32_t channel) const override;
     bool InAlarm(int32_t channel, int32_t sampleRow) const override;
 

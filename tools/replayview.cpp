@@ -7,6 +7,7 @@
 #include "platform/chart/chart2d.h"
 #include "recorder/time/timebase.h"
 #include "recorder/time/valueformat.h"
+#include "trend/interaction/seriesstats.h"
 #include "trend/window/trendwindowdata.h"
 
 #include <algorithm>
@@ -215,7 +216,7 @@ void ReplayEngine::ShowBarValues(int s, int32_t r)
     for (int a = 1; a <= channels; ++a) {
         bars_.setX(1, a, a);
         const double y = source_ ? source_->y(a, r) : kHole;
-        bars_.setY(s, a, y == kHole ? kHole : etc::PercentToValue(y, int16_t(a), int16_t(GroupNo)));
+        bars_.setY(s, a, y == kHole ? kHole : etc::PenPointValue(d_, *source_, a, r, y, int16_t(a), int16_t(GroupNo)));
         if (source_ && a <= source_->seriesCount()) {
             chart::PointStyle ps;
             if (const chart::PointStyle* old = bars_.series(s).pointStyle(a))

@@ -234,7 +234,7 @@ struct BenchData : SpreadValueSource {
     {
         return QStringLiteral("2024/05/31 %1:%2:%3").arg(s / 3600 % 24, 2, 10, QLatin1Char('0')).arg(s / 60 % 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
     }
-    QString ValueText(double v, int32_t) const override { return QString::number(v, 'f', 1); }
+    QString ValueText(double v, int32_t, int32_t) const override { return QString::number(v, 'f', 1); }
     QString StatusText(int32_t, int32_t) const override { return QStringLiteral("OVER"); }
     bool InAlarm(int32_t ch, int32_t row) const override { return (row + ch) % 97 == 0; }
 };

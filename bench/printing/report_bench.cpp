@@ -44,7 +44,7 @@ struct Source : report::ReportSource {
         etc::FormatSampleTime(sample, b, date, time, l, pl, h);
     }
     QString StatusText(int32_t, int32_t) const override { return QStringLiteral("OVER"); }
-    double PercentToValue(double p, int32_t) const override { return p; }
+    double Value(int32_t, int32_t, double p) const override { return p; }
     double RoundStatistic(double v, double largest, int64_t count, int32_t) const override
     {
         etc::PenScale pen;

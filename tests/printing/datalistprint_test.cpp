@@ -30,7 +30,7 @@ struct Data : SpreadValueSource {
         return row == 2 && ch == 1 ? 1e308 : ch * 1000 + row;
     }
     QString SampleTimeText(int32_t s) const override { return QStringLiteral("2024/05/31 10:%1").arg(s % 60, 2, 10, QLatin1Char('0')); }
-    QString ValueText(double v, int32_t) const override { return QStringLiteral("v%1").arg(v); }
+    QString ValueText(double v, int32_t, int32_t) const override { return QStringLiteral("v%1").arg(v); }
     QString StatusText(int32_t row, int32_t) const override { return row < 0 ? QStringLiteral("NOSAMPLE") : QStringLiteral("OVER"); }
     bool InAlarm(int32_t ch, int32_t row) const override { return ch == 2 && row == 3; }
 };
@@ -285,14 +285,14 @@ TEST_F(DataListPrintTest, ATrendWindowsChartAndTablesFeedTheList)
     EXPECT_FALSE(data.InAlarm(2, 11)) << "outside the table: no alarm";
     EXPECT_TRUE(data.SampleTimeText(0).endsWith("8:00:00")) << data.SampleTimeText(0).toStdString();
     EXPECT_TRUE(data.SampleTimeText(61).endsWith("8:01:01"));
-    EXPECT_FALSE(data.ValueText(12.5, 1).isEmpty());
+    EXPECT_FALSE(data.ValueText(12.5, 1, 1).isEmpty());
 
     Positions list;
     list.n = 5;
     etc::PrintDataList(1, false, listGrid(2), 0, list, data, {}, 0);
     const QString text = testutil::pdfText(laserB());
     EXPECT_TRUE(text.contains("8:00:04"));
-    EXPECT_TRUE(text.contains(data.ValueText(15, 1)));
+    EXPECT_TRUE(text.contains(data.ValueText(15, 1, 6)));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 

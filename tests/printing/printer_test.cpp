@@ -448,7 +448,7 @@ struct FewValues : SpreadValueSource {
     double X(int32_t point) const override { return point - 1; }
     double Y(int32_t ch, int32_t row) const override { return ch + row; }
     QString SampleTimeText(int32_t s) const override { return QStringLiteral("2024/05/31 10:00:%1").arg(s); }
-    QString ValueText(double v, int32_t) const override { return QString::number(v); }
+    QString ValueText(double v, int32_t, int32_t) const override { return QString::number(v); }
     QString StatusText(int32_t, int32_t) const override { return QString(); }
     bool InAlarm(int32_t, int32_t) const override { return false; }
 };

@@ -160,7 +160,7 @@ struct Values : SpreadValueSource {
     {
         return QStringLiteral("2024/05/31 10:%1:%2").arg(s / 60 % 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
     }
-    QString ValueText(double v, int32_t) const override { return QLocale().toString(v, 'f', 2); }
+    QString ValueText(double v, int32_t, int32_t) const override { return QLocale().toString(v, 'f', 2); }
     QString StatusText(int32_t, int32_t) const override { return QStringLiteral("OVER"); }
     bool InAlarm(int32_t ch, int32_t row) const override { return ch == 1 && row % 5 == 0; }
 };

@@ -51,7 +51,7 @@ struct FakeSource : ReportSource {
         auto it = status.find({row, c});
         return it == status.end() ? QString() : it->second;
     }
-    double PercentToValue(double p, int32_t) const override { return p; }
+    double Value(int32_t, int32_t, double p) const override { return p; }
     // As the trend window's pens round: an exponent format keeps its mantissa's decimals.
     double RoundStatistic(double v, double largest, int64_t count, int32_t) const override
     {

@@ -126,21 +126,24 @@ double PlottedValue(const TrendWindowData& d, const chart::Chart2D& trend, int c
     return chart::Hole;
 }
 
+double CursorValue(const TrendWindowData& d, const chart::Chart2D& trend, int16_t w, int ch, int32_t index)
+{
+    const double v = PlottedValue(d, trend, ch, index);
+    if (chart::isHole(v))
+        return v;
+    // A record of a revolution not shown has only its plotted point.
+    const bool shownTurn = trend.chartType() != chart::Polar || (index >= 1 && (index - 1) / kRevolution + 1 == d.CurrentTurn);
+    return shownTurn ? etc::PenPointValue(d, trend, ch, SeriesPoint(trend, index), v, int16_t(ch), w)
+                     : etc::PercentToValue(v, int16_t(ch), w);
+}
+
 CursorCell ValueAt(const TrendWindowData& d, const chart::Chart2D& trend, int16_t w, int ch, int32_t index, int levels)
 {
     CursorCell cell;
     cell.inAlarm = InAlarm(d, ch, index, levels);
-    const double v = PlottedValue(d, trend, ch, index);
-    if (!chart::isHole(v)) {
+    const double value = CursorValue(d, trend, w, ch, index);
+    if (!chart::isHole(value)) {
         const int16_t code = d.ChannelTable[std::clamp(ch, 1, 372)].FormatCode;
-        // Where the chart plots percents, the value itself: the percent of a range far narrower
-        // than the values (1E+15 .. 1.000000000000001E+15 for 1E-04) keeps none of their digits.
-        double value = 0;
-        const bool shownTurn = trend.chartType() != chart::Polar || (index >= 1 && (index - 1) / kRevolution + 1 == d.CurrentTurn);
-        if (shownTurn && etc::PenPointValues(d, trend, ch, SeriesPoint(trend, index), 1, &value) && !chart::isHole(value))
-            value = etc::RoundAsValues(value, int16_t(ch), w);
-        else
-            value = etc::PercentToValue(v, int16_t(ch), w);
         cell.text = etc::FormatValueText(value, code);
         cell.number = true;
         return cell;

@@ -36,6 +36,9 @@ int32_t SeriesPoint(const chart::Chart2D& trend, int32_t index);
 // belongs to, shown or not; 1e308 where there is none (also beyond the series). The readouts and
 // the bars at a cursor read this one value.
 double PlottedValue(const TrendWindowData& d, const chart::Chart2D& trend, int ch, int32_t index);
+// The same as pen ch's value of window w (etc::PenPointReader: where the chart plots percents, the
+// value itself), rounded as the pen's values keep their digits; 1e308 where there is none.
+double CursorValue(const TrendWindowData& d, const chart::Chart2D& trend, int16_t w, int ch, int32_t index);
 
 // Whether channel ch is in alarm at record `record` (any level 1..levels).
 bool InAlarm(const TrendWindowData& d, int ch, int32_t record, int levels);

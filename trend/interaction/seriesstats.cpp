@@ -113,6 +113,53 @@ bool PenPointValues(const TrendWindowData& d, const chart::Chart2D& trend, int s
     return true;
 }
 
+namespace {
+
+// The reader's rounding: of the values themselves (the pen's scale set aside) or of the plotted
+// points turned back through the pen's scale.
+PercentScale readerScale(bool values, int16_t ch, int16_t w, size_t remembered)
+{
+    PenView view;
+    if (values && GetPenView(w, ch, view))
+        return PercentScale(view.Scale, false, remembered);
+    return PercentScale(ch, w, remembered);
+}
+
+bool readsValues(const TrendWindowData& d, const chart::Chart2D& trend, int series)
+{
+    // The circular display's series hold the revolution shown, not the pen's records.
+    if (isCircular(trend))
+        return false;
+    double probe = chart::Hole;
+    return PenPointValues(d, trend, series, 1, 1, &probe);
+}
+
+} // namespace
+
+PenPointReader::PenPointReader(const TrendWindowData& d, const chart::Chart2D& trend, int series, int16_t ch, int16_t w,
+                               size_t remembered)
+    : d_(&d), trend_(&trend), series_(series), values_(readsValues(d, trend, series)),
+      scale_(readerScale(values_, ch, w, remembered))
+{
+}
+
+double PenPointReader::Raw(int point, double plotted) const
+{
+    if (chart::isHole(plotted) || !values_)
+        return plotted;
+    double v = chart::Hole;
+    PenPointValues(*d_, *trend_, series_, point, 1, &v);
+    return v;
+}
+
+double PenPointReader::ValueOf(double raw) { return chart::isHole(raw) ? raw : scale_.ValueOf(raw); }
+
+double PenPointValue(const TrendWindowData& d, const chart::Chart2D& trend, int series, int point, double plotted,
+                     int16_t ch, int16_t w)
+{
+    return PenPointReader(d, trend, series, ch, w, 1).Value(point, plotted);
+}
+
 std::array<QString, 5> StatisticTexts(const TrendWindowData& d, const chart::Chart2D& trend, int series, int channel, int16_t w)
 {
     static const chart::SeriesStats none{chart::Hole, chart::Hole, chart::Hole, chart::Hole, chart::Hole, 0};

@@ -7,10 +7,12 @@
 // ui/seriesstats_window.h.
 #include "platform/chart/chartdefs.h"
 #include "platform/chart/chartstats.h"
+#include "recorder/time/valueformat.h"
 
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -51,6 +53,40 @@ std::optional<chart::SeriesStats> PenValueStats(const TrendWindowData& d, const 
 // pen's scale, for the same reason; points past the values are holes. False, `out` untouched,
 // where the chart's points are already the values or the series reads no pen's values.
 bool PenPointValues(const TrendWindowData& d, const chart::Chart2D& trend, int series, int first, int n, double* out);
+
+// Pen ch of window w read point by point from series `series` of the trend chart (its own series
+// or its span copy) as the pen's values, rounded as they keep their digits: where the chart plots
+// percents of the pen's scale, from the values themselves (PenPointValues; a percent of a range far
+// narrower than the values keeps none of their digits), else from the plotted points turned back
+// (PercentToValue). The one way the cursors, the bar graphs, the data list with its exports and
+// print, and the report sheet read a pen's value at a point. Made once for a run of points; it
+// holds the pen's scale as it was when made.
+class PenPointReader {
+public:
+    // `remembered`: how many roundings it keeps in mind at most (etc::PercentScale).
+    PenPointReader(const TrendWindowData& d, const chart::Chart2D& trend, int series, int16_t ch, int16_t w,
+                   size_t remembered = 4096);
+    // Whether it reads the values themselves rather than turning plotted points back.
+    bool ReadsValues() const { return values_; }
+    // What the value at point `point` (1-based), whose plotted Y is `plotted`, is worked out from:
+    // the value itself where ReadsValues, else `plotted`; the hole where there is none.
+    double Raw(int point, double plotted) const;
+    // That turned into the pen's value as its values keep their digits; a hole stays the hole.
+    double ValueOf(double raw);
+    double Value(int point, double plotted) { return ValueOf(Raw(point, plotted)); }
+    // Both turn every Raw into the same value.
+    bool SameAs(const PenPointReader& o) const { return values_ == o.values_ && scale_.SameAs(o.scale_); }
+
+private:
+    const TrendWindowData* d_;
+    const chart::Chart2D* trend_;
+    int series_;
+    bool values_ = false;
+    PercentScale scale_;
+};
+// The value of pen ch of window w at one point, as PenPointReader reads it.
+double PenPointValue(const TrendWindowData& d, const chart::Chart2D& trend, int series, int point, double plotted,
+                     int16_t ch, int16_t w);
 
 // The texts of the statistics of pen `channel` of window w, read from series `series` (its own
 // series or its span copy; 0 or a series not there has no values), as the readout, the marker

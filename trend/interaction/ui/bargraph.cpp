@@ -129,8 +129,7 @@ void SetBarValues(frmScrollTime& f, int16_t ab, double, int32_t position)
     for (int a = 1; a <= d.ChannelCount; ++a) {
         bars.setX(1, a, a);
         // The cursor's own record, in circular display also in a revolution not shown.
-        const double v = cursors::PlottedValue(d, trend, a, position);
-        bars.setY(ab, a, chart::isHole(v) ? chart::Hole : etc::PercentToValue(v, int16_t(a), f.WindowNo()));
+        bars.setY(ab, a, cursors::CursorValue(d, trend, f.WindowNo(), a, position));
         chart::PointStyle ps = bars.series(ab).pointStyle(a) ? *bars.series(ab).pointStyle(a) : chart::PointStyle{};
         if (ab == 2)
             ps.fillPattern = kPatternB;
