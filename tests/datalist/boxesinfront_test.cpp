@@ -30,6 +30,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
@@ -282,7 +283,57 @@ void noWindowActiveNow()
     QCoreApplication::processEvents();
 }
 
-class TimersBox : public outputtest::OutputFixture {};
+// The data list of trend window 1 in front; `path` handed over by a second start while the list
+// writes its PDF (taken then by the main window's timer, opened once the output has ended); after
+// the output no window is active as the timer opens the hand-off. What the output wrote.
+class TimersBox : public outputtest::OutputFixture {
+protected:
+    QString handOverDuringThePdf(const QString& path, ShownDialogs& dialogs)
+    {
+        frmMain* m = frmMain::Instance();
+        QWidget* dataList = list();
+        dataList->raise();
+        dataList->activateWindow();
+        for (int i = 0; i < 20 && QApplication::activeWindow() != dataList; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), dataList);
+        bool handedOver = false;
+        size_t shownInside = 0;
+        platform::setEventPumpPeriod(std::chrono::milliseconds(0));
+        platform::setEventPumpHook([&] {
+            QCoreApplication::processEvents();
+            if (handedOver || !uikit::WindowWork::AnyRuns())
+                return;
+            handedOver = true;
+            testutil::writeFile(G.AppFolders[4] + QStringLiteral("D_Click.ini"),
+                                ("FILECOUNT=1\r\nFILETYPE=1\r\nINTVAL=1000\r\nNAME=" + path +
+                                 "\r\nSTART=0\r\nSTARTMSEC=0\r\n")
+                                    .toUtf8());
+            m->timDoubleClick_Timer(); // taken now, opened once the output has ended
+            shownInside = dialogs.shown.size() + size_t(notices().size());
+        });
+        const QString written = run(outputtest::kOutputs[1]);
+        platform::setEventPumpHook({});
+        EXPECT_TRUE(handedOver);
+        EXPECT_EQ(shownInside, 0u) << "no box inside the output";
+        EXPECT_FALSE(QFileInfo::exists(G.AppFolders[4] + QStringLiteral("D_Click.ini"))) << "the file was taken";
+        noWindowActiveNow();
+        EXPECT_EQ(QApplication::activeWindow(), nullptr);
+        m->timDoubleClick_Timer();
+        for (int i = 0; i < 4; ++i)
+            settle();
+        return written;
+    }
+    // The trend windows' notices that stand (modeless, not answered by the test's handler).
+    static std::vector<QWidget*> notices()
+    {
+        std::vector<QWidget*> out;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("TrendNotice") && top->isVisible())
+                out.push_back(top);
+        return out;
+    }
+};
 
 } // namespace
 
@@ -323,42 +374,12 @@ TEST_F(TimersBox, TheBoxOfAHandOffThatFindsNoFreeTrendWindowComesUpInFrontOfTheW
     ASSERT_EQ(filled(), kWindowCount);
     QWidget* dataList = list();
     ASSERT_NE(dataList, nullptr);
-    dataList->raise();
-    dataList->activateWindow();
-    for (int i = 0; i < 20 && QApplication::activeWindow() != dataList; ++i)
-        QCoreApplication::processEvents();
-    ASSERT_EQ(QApplication::activeWindow(), dataList);
-
     ShownDialogs dialogs;
     const QString late = ztf(QStringLiteral("late.ztf"), listPlan(2, 60, [](int32_t r, int32_t) {
                                  return gen::fixedSample(40 + r % 5);
                              }));
-    bool handedOver = false;
-    size_t shownInside = 0;
-    platform::setEventPumpPeriod(std::chrono::milliseconds(0));
-    platform::setEventPumpHook([&] {
-        QCoreApplication::processEvents();
-        if (handedOver || !uikit::WindowWork::AnyRuns())
-            return;
-        handedOver = true;
-        testutil::writeFile(G.AppFolders[4] + QStringLiteral("D_Click.ini"),
-                            ("FILECOUNT=1\r\nFILETYPE=1\r\nINTVAL=1000\r\nNAME=" + late +
-                             "\r\nSTART=0\r\nSTARTMSEC=0\r\n")
-                                .toUtf8());
-        m->timDoubleClick_Timer(); // taken now, opened once the output has ended
-        shownInside = dialogs.shown.size();
-    });
-    const QString written = run(outputtest::kOutputs[1]);
-    platform::setEventPumpHook({});
-    ASSERT_TRUE(handedOver);
+    const QString written = handOverDuringThePdf(late, dialogs);
     EXPECT_FALSE(written.startsWith(u'(')) << written.toStdString();
-    EXPECT_EQ(shownInside, 0u) << "no box inside the output";
-    EXPECT_FALSE(QFileInfo::exists(G.AppFolders[4] + QStringLiteral("D_Click.ini"))) << "the file was taken";
-    noWindowActiveNow();
-    ASSERT_EQ(QApplication::activeWindow(), nullptr);
-    m->timDoubleClick_Timer();
-    for (int i = 0; i < 4; ++i)
-        settle();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(dialogs.shown[0].text.startsWith(Common::GetLangText(3276) + u'\n')) << dialogs.shown[0].text.toStdString();
     EXPECT_TRUE(dialogs.shown[0].text.endsWith(QDir::toNativeSeparators(late))) << dialogs.shown[0].text.toStdString();
@@ -366,4 +387,36 @@ TEST_F(TimersBox, TheBoxOfAHandOffThatFindsNoFreeTrendWindowComesUpInFrontOfTheW
         << "in front of "
         << (dialogs.shown[0].inFrontOf ? dialogs.shown[0].inFrontOf->title().toStdString() : std::string("nothing"));
     EXPECT_TRUE(dialogs.shown[0].active);
+}
+
+// A file handed over during the data list's PDF that is not there: once the output has ended, the
+// hand-off's notice naming it (a notice of its own, kept up while loads and hand-offs go on, with
+// no window to go with) comes up in front of the data list, the window in front, and active.
+TEST_F(TimersBox, TheNoticeOfAHandOffsFileThatIsNotThereComesUpInFrontOfTheWindowInFront)
+{
+    openTheWindows();
+    frmMain* m = frmMain::Instance();
+    ASSERT_NE(m, nullptr);
+    m->timDoubleClick->stop();
+    QWidget* dataList = list();
+    ASSERT_NE(dataList, nullptr);
+    ShownDialogs dialogs;
+    const QString missing = tmp.path(QStringLiteral("gone.ztf"));
+    handOverDuringThePdf(missing, dialogs);
+    EXPECT_TRUE(dialogs.shown.empty());
+    const std::vector<QWidget*> shown = notices();
+    ASSERT_EQ(shown.size(), 1u);
+    QWidget* notice = shown[0];
+    QStringList texts;
+    for (const QLabel* l : notice->findChildren<QLabel*>())
+        texts << l->text();
+    EXPECT_TRUE(texts.join(u'|').contains(QDir::toNativeSeparators(missing))) << texts.join(u'|').toStdString();
+    ASSERT_NE(notice->windowHandle(), nullptr);
+    EXPECT_EQ(notice->windowHandle()->transientParent(), dataList->windowHandle())
+        << "in front of "
+        << (notice->windowHandle()->transientParent() ? notice->windowHandle()->transientParent()->title().toStdString()
+                                                      : std::string("nothing"));
+    for (int i = 0; i < 20 && QApplication::activeWindow() != notice; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), notice);
 }
