@@ -4,9 +4,16 @@
 // in front by the order the windows came to the front (the window manager's stacking order where it
 // publishes one), not the order they were made; a notice asked by a window's own steps inside
 // another work's pump keeps that window; the waiting Options dialog stands in front too; at the
-// program's end the kept notices are told before the close's own, each over a window.
+// program's end the kept notices are told before the close's own, each over a window; the box of a
+// hand-off that finds no free trend window, handed over during a data list's PDF, stands in front
+// of the data list the user looks at.
+#include "tests/datalist/outputfixture.h"
+#include "tests/datalist/listplan.h"
 #include "tests/mainroad/mainroadfixture.h"
+#include "tests/support/testutil.h"
 
+#include "common/globals.h"
+#include "common/language.h"
 #include "common/placement.h"
 #include "common/ui/frmMessageBox.h"
 #include "common/ui/messagebox.h"
@@ -14,16 +21,23 @@
 #include "platform/files.h"
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
+#include "shell/ui/frmMain.h"
 #include "shell/ui/frmOptions.h"
+#include "trend/window/ui/frmScrollTime.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -251,4 +265,158 @@ TEST_F(BoxesInFront, AtTheProgramsEndKeptNoticesAreToldFirstInTheOrderAskedEachO
     EXPECT_TRUE(dialogs.shown[2].text.contains(reason)) << dialogs.shown[2].text.toStdString();
     EXPECT_NE(dialogs.shown[0].owner, nullptr) << "over a window";
     EXPECT_EQ(dialogs.shown[1].owner, &b);
+}
+
+namespace {
+
+// No window of the program has the keys, as when the progress window of a work has just gone.
+void noWindowActiveNow()
+{
+    {
+        QWidget passing;
+        passing.resize(100, 50);
+        passing.show();
+        passing.activateWindow();
+        for (int i = 0; i < 20 && QApplication::activeWindow() != &passing; ++i)
+            QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+}
+
+// The data list of trend window 1 in front; `path` handed over by a second start while the list
+// writes its PDF (taken then by the main window's timer, opened once the output has ended); after
+// the output no window is active as the timer opens the hand-off. What the output wrote.
+class TimersBox : public outputtest::OutputFixture {
+protected:
+    QString handOverDuringThePdf(const QString& path, ShownDialogs& dialogs)
+    {
+        frmMain* m = frmMain::Instance();
+        QWidget* dataList = list();
+        dataList->raise();
+        dataList->activateWindow();
+        for (int i = 0; i < 20 && QApplication::activeWindow() != dataList; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), dataList);
+        bool handedOver = false;
+        size_t shownInside = 0;
+        platform::setEventPumpPeriod(std::chrono::milliseconds(0));
+        platform::setEventPumpHook([&] {
+            QCoreApplication::processEvents();
+            if (handedOver || !uikit::WindowWork::AnyRuns())
+                return;
+            handedOver = true;
+            testutil::writeFile(G.AppFolders[4] + QStringLiteral("D_Click.ini"),
+                                ("FILECOUNT=1\r\nFILETYPE=1\r\nINTVAL=1000\r\nNAME=" + path +
+                                 "\r\nSTART=0\r\nSTARTMSEC=0\r\n")
+                                    .toUtf8());
+            m->timDoubleClick_Timer(); // taken now, opened once the output has ended
+            shownInside = dialogs.shown.size() + size_t(notices().size());
+        });
+        const QString written = run(outputtest::kOutputs[1]);
+        platform::setEventPumpHook({});
+        EXPECT_TRUE(handedOver);
+        EXPECT_EQ(shownInside, 0u) << "no box inside the output";
+        EXPECT_FALSE(QFileInfo::exists(G.AppFolders[4] + QStringLiteral("D_Click.ini"))) << "the file was taken";
+        noWindowActiveNow();
+        EXPECT_EQ(QApplication::activeWindow(), nullptr);
+        m->timDoubleClick_Timer();
+        for (int i = 0; i < 4; ++i)
+            settle();
+        return written;
+    }
+    // The trend windows' notices that stand (modeless, not answered by the test's handler).
+    static std::vector<QWidget*> notices()
+    {
+        std::vector<QWidget*> out;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("TrendNotice") && top->isVisible())
+                out.push_back(top);
+        return out;
+    }
+};
+
+} // namespace
+
+// Ten trend windows open, the data list of the first in front; a file handed over by a second
+// start while the list writes its PDF waits for the output, and once it has ended, with no window
+// active, the hand-off finds no free trend window: its box, from the main window's timer, comes up
+// in front of the data list (not under it, over whichever window was made last), and active.
+TEST_F(TimersBox, TheBoxOfAHandOffThatFindsNoFreeTrendWindowComesUpInFrontOfTheWindowInFront)
+{
+    openTheWindows();
+    frmMain* m = frmMain::Instance();
+    ASSERT_NE(m, nullptr);
+    // Its ticks are given here, one at a time, so that none comes between the output's end and
+    // the moment no window is active.
+    m->timDoubleClick->stop();
+    QByteArray nine;
+    for (int k = 2; k <= kWindowCount; ++k)
+        nine += "FILECOUNT=1\r\nFILETYPE=1\r\nINTVAL=1000\r\nNAME=" +
+                ztf(QStringLiteral("w%1.ztf").arg(k), listPlan(2, 60, [k](int32_t r, int32_t c) {
+                        return gen::fixedSample(30 + k + (r + c) % 7);
+                    })).toUtf8() +
+                "\r\nSTART=0\r\nSTARTMSEC=0\r\n";
+    testutil::writeFile(G.AppFolders[4] + QStringLiteral("D_Click.ini"), nine);
+    auto filled = [] {
+        int n = 0;
+        for (int w = 1; w <= kWindowCount; ++w)
+            if (const frmScrollTime* f = ScrollTM::ExistingTrendWindow(w))
+                n += f->isVisible() && f->Data().RecordCount > 0;
+        return n;
+    };
+    {
+        const Boxes loadNotices;
+        for (int i = 0; i < 400 && filled() < kWindowCount; ++i) {
+            m->timDoubleClick_Timer();
+            settle();
+        }
+    }
+    ASSERT_EQ(filled(), kWindowCount);
+    QWidget* dataList = list();
+    ASSERT_NE(dataList, nullptr);
+    ShownDialogs dialogs;
+    const QString late = ztf(QStringLiteral("late.ztf"), listPlan(2, 60, [](int32_t r, int32_t) {
+                                 return gen::fixedSample(40 + r % 5);
+                             }));
+    const QString written = handOverDuringThePdf(late, dialogs);
+    EXPECT_FALSE(written.startsWith(u'(')) << written.toStdString();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(Common::GetLangText(3276) + u'\n')) << dialogs.shown[0].text.toStdString();
+    EXPECT_TRUE(dialogs.shown[0].text.endsWith(QDir::toNativeSeparators(late))) << dialogs.shown[0].text.toStdString();
+    EXPECT_EQ(dialogs.shown[0].inFrontOf, dataList->windowHandle())
+        << "in front of "
+        << (dialogs.shown[0].inFrontOf ? dialogs.shown[0].inFrontOf->title().toStdString() : std::string("nothing"));
+    EXPECT_TRUE(dialogs.shown[0].active);
+}
+
+// A file handed over during the data list's PDF that is not there: once the output has ended, the
+// hand-off's notice naming it (a notice of its own, kept up while loads and hand-offs go on, with
+// no window to go with) comes up in front of the data list, the window in front, and active.
+TEST_F(TimersBox, TheNoticeOfAHandOffsFileThatIsNotThereComesUpInFrontOfTheWindowInFront)
+{
+    openTheWindows();
+    frmMain* m = frmMain::Instance();
+    ASSERT_NE(m, nullptr);
+    m->timDoubleClick->stop();
+    QWidget* dataList = list();
+    ASSERT_NE(dataList, nullptr);
+    ShownDialogs dialogs;
+    const QString missing = tmp.path(QStringLiteral("gone.ztf"));
+    handOverDuringThePdf(missing, dialogs);
+    EXPECT_TRUE(dialogs.shown.empty());
+    const std::vector<QWidget*> shown = notices();
+    ASSERT_EQ(shown.size(), 1u);
+    QWidget* notice = shown[0];
+    QStringList texts;
+    for (const QLabel* l : notice->findChildren<QLabel*>())
+        texts << l->text();
+    EXPECT_TRUE(texts.join(u'|').contains(QDir::toNativeSeparators(missing))) << texts.join(u'|').toStdString();
+    ASSERT_NE(notice->windowHandle(), nullptr);
+    EXPECT_EQ(notice->windowHandle()->transientParent(), dataList->windowHandle())
+        << "in front of "
+        << (notice->windowHandle()->transientParent() ? notice->windowHandle()->transientParent()->title().toStdString()
+                                                      : std::string("nothing"));
+    for (int i = 0; i < 20 && QApplication::activeWindow() != notice; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), notice);
 }
