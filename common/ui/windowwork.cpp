@@ -503,11 +503,16 @@ public:
 class TipKeeper : public QObject {
 public:
     TipKeeper(const QPoint& at, const QString& text, QWidget* widget, QPointer<QLabel> hint)
-        : QObject(qApp), at_(at), text_(text), widget_(widget), hint_(std::move(hint))
+        : QObject(qApp), at_(at), text_(text), widget_(widget), window_(widget ? widget->window() : nullptr),
+          hint_(std::move(hint)), byWork_(WindowWork::AnyRuns())
     {
         qApp->installEventFilter(this);
         QTimer::singleShot(kKeepMs, this, [this] { retire(); });
         current() = this;
+        // A refusal for a work says nothing once the work has ended: the line is cleared then,
+        // whether the tip is still kept or not.
+        if (byWork_)
+            clearWhenNoneRuns();
     }
     ~TipKeeper() override
     {
@@ -515,11 +520,8 @@ public:
             current() = nullptr;
         // What the hint line says stands while a window's work runs; once none does, a refusal
         // of it would mislead, and the line is cleared when it still says so.
-        if (hint_ && !QCoreApplication::closingDown())
-            WindowWork::WhenNoneRuns(hint_, [line = hint_, text = text_] {
-                if (line && HintLineText(*line) == text)
-                    ShowHintLine(*line, QString());
-            });
+        if (!byWork_)
+            clearWhenNoneRuns();
     }
     static QPointer<TipKeeper>& current()
     {
@@ -561,6 +563,12 @@ protected:
         case QEvent::FocusIn:
             again();
             break;
+        case QEvent::Close:
+            // The window it was told for closes (the program's end among them): its tip goes
+            // with it and is not shown again.
+            if (o == window_)
+                retire();
+            break;
         default:
             break;
         }
@@ -578,6 +586,12 @@ private:
             again_ = false;
             if (ended_)
                 return;
+            // Not for a window that has closed or hidden, nor for a work that has ended.
+            if ((widget_ && !widget_->isVisible()) || (window_ && !window_->isVisible()) ||
+                (byWork_ && !WindowWork::AnyRuns()) || platform::ProgramEnding()) {
+                retire();
+                return;
+            }
             // Another tip shown since (a command that waits says so) takes this one's place.
             if (QToolTip::isVisible() && QToolTip::text() != text_) {
                 retire();
@@ -593,8 +607,19 @@ private:
     static constexpr int kMoveAway = 24;
     QPoint at_;
     QString text_;
-    QPointer<QWidget> widget_;
+    void clearWhenNoneRuns()
+    {
+        if (hint_ && !QCoreApplication::closingDown())
+            WindowWork::WhenNoneRuns(hint_, [line = hint_, text = text_] {
+                if (line && HintLineText(*line) == text)
+                    ShowHintLine(*line, QString());
+            });
+    }
+
+    QPointer<QWidget> widget_, window_;
     QPointer<QLabel> hint_;
+    // Told while a window's work ran.
+    bool byWork_;
     bool ended_ = false;
     bool again_ = false;
 };

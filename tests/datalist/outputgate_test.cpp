@@ -906,7 +906,8 @@ TEST_F(OutputGate, NoticesKeptDuringAWorkAreToldOnceEachInTheOrderAsked)
 // A right click on every widget of every open window while an output runs (the scroll bars of the
 // grids, lists, trees and tables, the spin boxes, the text fields and the rest): no menu of the
 // toolkit's own runs a loop inside the output (a scroll bar's menu is refused with the tip that
-// another window prints or exports), no dialog comes, and the output is whole.
+// another window prints or exports, on the printing window's own that this window is busy), no
+// dialog comes, and the output is whole.
 TEST_F(OutputGate, NoContextMenuOfAnyWidgetRunsALoopInsideAnOutput)
 {
     openTheWindows();
@@ -927,6 +928,8 @@ TEST_F(OutputGate, NoContextMenuOfAnyWidgetRunsALoopInsideAnOutput)
         std::set<std::string> windowsFired;
         int widgets = 0, scrollBars = 0;
         QString scrollBarTip;
+        // The tips of the scroll bars of the window that prints, and of the others.
+        std::set<QString> ownTips, otherTips;
         inside.firstPump = [&] {
             // A menu left standing is closed as a user's Escape closes it: a loop the toolkit
             // began for it ends, and is seen.
@@ -953,8 +956,12 @@ TEST_F(OutputGate, NoContextMenuOfAnyWidgetRunsALoopInsideAnOutput)
                     QContextMenuEvent e(QContextMenuEvent::Mouse, at, x->mapToGlobal(at));
                     QCoreApplication::sendEvent(x, &e);
                     QCoreApplication::processEvents();
-                    if (x && qobject_cast<QScrollBar*>(x.data()) && scrollBars++ == 0)
-                        scrollBarTip = QToolTip::isVisible() ? QToolTip::text() : QString();
+                    if (x && qobject_cast<QScrollBar*>(x.data())) {
+                        const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+                        (uikit::WindowWork::Runs(w) ? ownTips : otherTips).insert(tip);
+                        if (scrollBars++ == 0)
+                            scrollBarTip = tip;
+                    }
                     if (QWidget* p = QApplication::activePopupWidget())
                         p->close();
                     ++widgets;
@@ -970,7 +977,10 @@ TEST_F(OutputGate, NoContextMenuOfAnyWidgetRunsALoopInsideAnOutput)
             EXPECT_TRUE(windowsFired.count(expected)) << "no widget of " << expected;
         EXPECT_GT(widgets, 200);
         EXPECT_GT(scrollBars, 0);
-        EXPECT_EQ(scrollBarTip.toStdString(), T(3349).toStdString()) << "a scroll bar's menu refused";
+        EXPECT_FALSE(scrollBarTip.isEmpty()) << "a scroll bar's menu refused";
+        // On the printing window's own scroll bars, that this window is busy.
+        EXPECT_EQ(ownTips, std::set<QString>({T(3330)}));
+        EXPECT_EQ(otherTips, std::set<QString>({T(3349)}));
         EXPECT_TRUE(inside.loops.isEmpty()) << inside.loops.join(u'\n').toStdString();
         EXPECT_TRUE(inside.dialogs.isEmpty()) << inside.dialogs.join(u'\n').toStdString();
         EXPECT_EQ(knocked.toStdString(), alone.toStdString()) << "the output as a run left alone";
