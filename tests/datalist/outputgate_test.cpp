@@ -52,6 +52,7 @@
 #include <QToolTip>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 #include <map>
@@ -678,6 +679,48 @@ TEST_F(OutputGate, ACommandRefusedFromAMenuShowsItsTipAndHintOnceTheMenuHasClose
         for (int i = 0; i < 4; ++i)
             settle();
         EXPECT_TRUE(second->Commentset->text().isEmpty()) << second->Commentset->text().toStdString();
+    }
+}
+
+// A right click that the window system gives another trend window while an output runs, on its
+// scroll bar, at every pump of the output to its last: each is refused, and the window's hint line
+// says that another window prints or exports. Once the output has ended the line says so no more,
+// with no move of the pointer and before a refusal's tip would have gone by itself.
+TEST_F(OutputGate, ARightClickRefusedDuringAnOutputLeavesTheHintLineOnceTheOutputHasEnded)
+{
+    openTheWindows();
+    frmScrollTime* second = openSecondTrendWindow();
+    ASSERT_NE(second, nullptr);
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* b : second->findChildren<QScrollBar*>())
+        if (!bar && b->isVisible() && b->window() == second)
+            bar = b;
+    ASSERT_NE(bar, nullptr);
+    platform::setEventPumpPeriod(std::chrono::milliseconds(0));
+    for (const Output& o : {kOutputs[0], kOutputs[1]}) {
+        SCOPED_TRACE(o.name);
+        InsideTheOutput inside;
+        const Answers answers(inside);
+        QStringList said;
+        platform::setEventPumpHook([&] {
+            QCoreApplication::processEvents();
+            if (!uikit::WindowWork::AnyRuns() || !bar->isVisible())
+                return;
+            second->Commentset->clear();
+            QTest::mouseClick(second->windowHandle(), Qt::RightButton, {}, bar->mapTo(second, bar->rect().center()));
+            said << second->Commentset->text();
+        });
+        run(o);
+        platform::setEventPumpHook({});
+        ASSERT_FALSE(said.isEmpty());
+        EXPECT_EQ(said.size(), said.count(T(3349))) << said.join(u'\n').toStdString();
+        for (int i = 0; i < 4; ++i)
+            settle();
+        EXPECT_EQ(second->Commentset->text().toStdString(), "");
+        QToolTip::hideText();
+        QTest::qWait(1700); // the last refusal's tip gone by itself: nothing says it again
+        settle();
+        EXPECT_EQ(second->Commentset->text().toStdString(), "");
     }
 }
 
