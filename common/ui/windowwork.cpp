@@ -504,7 +504,7 @@ class TipKeeper : public QObject {
 public:
     TipKeeper(const QPoint& at, const QString& text, QWidget* widget, QPointer<QLabel> hint)
         : QObject(qApp), at_(at), text_(text), widget_(widget), window_(widget ? widget->window() : nullptr),
-          hint_(std::move(hint)), byWork_(WindowWork::AnyRuns())
+          hint_(std::move(hint)), forWidget_(widget != nullptr), byWork_(WindowWork::AnyRuns())
     {
         qApp->installEventFilter(this);
         QTimer::singleShot(kKeepMs, this, [this] { retire(); });
@@ -586,9 +586,10 @@ private:
             again_ = false;
             if (ended_)
                 return;
-            // Not for a window that has closed or hidden, nor for a work that has ended.
-            if ((widget_ && !widget_->isVisible()) || (window_ && !window_->isVisible()) ||
-                (byWork_ && !WindowWork::AnyRuns()) || platform::ProgramEnding()) {
+            // Not for a window that has closed, hidden or gone (deleted with the program's
+            // end), nor for a work that has ended.
+            const bool windowGone = forWidget_ && (!widget_ || !window_ || !widget_->isVisible() || !window_->isVisible());
+            if (windowGone || (byWork_ && !WindowWork::AnyRuns()) || platform::ProgramEnding()) {
                 retire();
                 return;
             }
@@ -618,6 +619,8 @@ private:
 
     QPointer<QWidget> widget_, window_;
     QPointer<QLabel> hint_;
+    // Told for a widget (and so for its window).
+    bool forWidget_;
     // Told while a window's work ran.
     bool byWork_;
     bool ended_ = false;
