@@ -1159,7 +1159,9 @@ TEST_F(OutputGate, NoButtonMenuOrDragRunsALoopInsideAnOutput)
             for (const QPointer<QWidget>& w : windows) {
                 if (!w)
                     continue;
-                for (const QPointer<QAbstractButton>& b : w->findChildren<QAbstractButton*>()) {
+                const QList<QAbstractButton*> found = w->findChildren<QAbstractButton*>();
+                const std::vector<QPointer<QAbstractButton>> buttons(found.begin(), found.end());
+                for (const QPointer<QAbstractButton>& b : buttons) {
                     if (!b || !b->isVisible() || b->window() != w || !b->isEnabled())
                         continue;
                     const std::optional<QPoint> at = menuPressPoint(*b);
