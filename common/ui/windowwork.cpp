@@ -4,19 +4,33 @@
 #include "common/ui/uikit.h"
 #include "platform/seams.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionToolButton>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <algorithm>
@@ -251,6 +265,16 @@ bool DialogHeldByWork(QWidget* owner, bool tell)
 
 namespace {
 
+// A command refused on a widget of the window whose own work runs: this window is busy.
+constexpr int kThisWindowWorksText = 3330;
+
+// What a refusal at `window` says: that this window is busy when the work that runs is its own,
+// else that another window prints or exports.
+QString refusalText(const QWidget* window)
+{
+    return Common::GetLangText(WindowWork::Runs(window) ? kThisWindowWorksText : kOutputElsewhereText);
+}
+
 // Whether the toolkit answers a context-menu event at `w` with a menu run in a loop of its own
 // (QMenu::exec). A text field's or label's menu is popped up without one, and the program's own
 // menus (the chart's) come from its own handlers, which open none inside a work.
@@ -265,8 +289,86 @@ bool menuRunsALoop(const QWidget& w)
     }
 }
 
-// Sees every context-menu event of the program before its widget does (each widget the event
-// passes on its way up to the window, the one that would answer it among them).
+// Whether `e` makes the toolkit open the menu of the button `w` carries, which it runs in a loop
+// of its own (QMenu::exec): a push button's menu on its press; a tool button's at once on its
+// press (a tool bar's or a menu bar's overflow "»"), on the press of its arrow, or once it has
+// been held down a while; the keys and the shortcut that press a button, as its press.
+bool buttonMenuRunsALoop(QWidget& w, QEvent& e)
+{
+    auto* button = qobject_cast<QAbstractButton*>(&w);
+    if (!button || !button->isEnabled())
+        return false;
+    enum class Opens { OnPress, OnArrow, WhenHeld } opens = Opens::OnPress;
+    bool carries = false;
+    if (auto* push = qobject_cast<QPushButton*>(button)) {
+        carries = push->menu() != nullptr;
+    } else if (auto* tool = qobject_cast<QToolButton*>(button)) {
+        carries = tool->menu() || (tool->defaultAction() && tool->defaultAction()->menu());
+        opens = tool->popupMode() == QToolButton::InstantPopup      ? Opens::OnPress
+                : tool->popupMode() == QToolButton::MenuButtonPopup ? Opens::OnArrow
+                                                                    : Opens::WhenHeld;
+    }
+    if (!carries)
+        return false;
+    switch (e.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto& m = static_cast<const QMouseEvent&>(e);
+        if (m.button() != Qt::LeftButton || opens == Opens::WhenHeld)
+            return false;
+        if (opens == Opens::OnPress)
+            return true;
+        QStyleOptionToolButton opt;
+        opt.initFrom(button);
+        opt.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
+        opt.features = QStyleOptionToolButton::MenuButtonPopup | QStyleOptionToolButton::HasMenu;
+        return button->style()
+            ->subControlRect(QStyle::CC_ToolButton, &opt, QStyle::SC_ToolButtonMenu, button)
+            .contains(m.position().toPoint());
+    }
+    case QEvent::KeyPress: {
+        const auto& k = static_cast<const QKeyEvent&>(e);
+        const bool presses = k.key() == Qt::Key_Space || k.key() == Qt::Key_Select ||
+                             (qobject_cast<QPushButton*>(button) && (k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter));
+        return presses && !k.isAutoRepeat() && opens == Opens::OnPress;
+    }
+    case QEvent::Shortcut: return opens == Opens::OnPress;
+    // Held down, the tool button's own timer opens the menu.
+    case QEvent::Timer: return opens == Opens::WhenHeld && button->isDown();
+    default: return false;
+    }
+}
+
+// Whether a press of the left button at `at` in `w` arms a drag of the toolkit's own, begun once
+// the pointer moves on with the button held: the selection of a text (a text box, a label whose
+// text can be selected, a text field that drags) or an item of a view that drags.
+bool pressArmsADrag(QWidget& w, const QPoint& at)
+{
+    QWidget* area = w.parentWidget();
+    if (auto* view = qobject_cast<QAbstractItemView*>(area); view && view->viewport() == &w)
+        return view->dragEnabled() && view->indexAt(at).isValid();
+    const auto inSelection = [](const QTextCursor& selection, const QTextCursor& at) {
+        return selection.hasSelection() && at.position() >= selection.selectionStart() &&
+               at.position() <= selection.selectionEnd();
+    };
+    if (auto* text = qobject_cast<QPlainTextEdit*>(area); text && text->viewport() == &w)
+        return inSelection(text->textCursor(), text->cursorForPosition(at));
+    if (auto* text = qobject_cast<QTextEdit*>(area); text && text->viewport() == &w)
+        return inSelection(text->textCursor(), text->cursorForPosition(at));
+    if (auto* field = qobject_cast<QLineEdit*>(&w)) {
+        const int position = field->cursorPositionAt(at);
+        return field->dragEnabled() && field->hasSelectedText() && position >= field->selectionStart() &&
+               position <= field->selectionEnd();
+    }
+    if (auto* label = qobject_cast<QLabel*>(&w))
+        return (label->textInteractionFlags() & Qt::TextSelectableByMouse) && label->hasSelectedText();
+    return false;
+}
+
+// Sees every event of the program before its widget does (each widget a context-menu event
+// passes on its way up to the window, the one that would answer it among them), and holds what
+// would begin a loop of the toolkit's own inside a work's pump: a context menu, a button's
+// menu, a drag.
 class MenuHolder : public QObject {
 public:
     MenuHolder() : QObject(qApp) { qApp->installEventFilter(this); }
@@ -274,20 +376,88 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() != QEvent::ContextMenu || !o->isWidgetType())
+        if (!o->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(o);
-        if (!menuRunsALoop(*w) || !InsideAWorksPump())
+        switch (e->type()) {
+        case QEvent::ContextMenu:
+            if (!menuRunsALoop(*w) || !InsideAWorksPump())
+                return false;
+            // Taken here, so that no widget beneath the window answers it either.
+            e->accept();
+            TellRefused(w->window(), refusalText(w), static_cast<QContextMenuEvent*>(e)->globalPos());
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::Shortcut:
+        case QEvent::Timer:
+            if (e->type() == QEvent::MouseButtonPress)
+                armDrag(*w, *static_cast<QMouseEvent*>(e));
+            if (!buttonMenuRunsALoop(*w, *e) || !InsideAWorksPump())
+                return false;
+            e->accept();
+            if (e->type() == QEvent::Timer) {
+                // Held down still: told once, and the menu comes at no later moment of it.
+                if (heldButton_ == w)
+                    return true;
+                heldButton_ = w;
+            }
+            TellRefused(w->window(), refusalText(w), w->mapToGlobal(w->rect().center()));
+            return true;
+        case QEvent::MouseMove:
+            return w == armed_ && holdDrag(*w, *static_cast<QMouseEvent*>(e));
+        case QEvent::MouseButtonRelease:
+            if (w == armed_)
+                armed_.clear();
+            if (w == heldButton_)
+                heldButton_.clear();
             return false;
-        // Taken here, so that no widget beneath the window answers it either.
-        e->accept();
-        TellRefused(w->window(), Common::GetLangText(kOutputElsewhereText),
-                    static_cast<QContextMenuEvent*>(e)->globalPos());
+        default: return false;
+        }
+    }
+
+private:
+    void armDrag(QWidget& w, const QMouseEvent& e)
+    {
+        armed_.clear();
+        if (e.button() == Qt::LeftButton && pressArmsADrag(w, e.position().toPoint()) && InsideAWorksPump()) {
+            armed_ = &w;
+            armedAt_ = e.globalPosition().toPoint();
+            told_ = false;
+        }
+    }
+    // A move that would begin the armed drag is taken here: the drag is refused once, and the
+    // release that follows leaves the text or item as a click leaves it.
+    bool holdDrag(QWidget& w, const QMouseEvent& e)
+    {
+        if (!(e.buttons() & Qt::LeftButton)) {
+            armed_.clear();
+            return false;
+        }
+        if ((e.globalPosition().toPoint() - armedAt_).manhattanLength() < QApplication::startDragDistance())
+            return false;
+        if (!told_) {
+            told_ = true;
+            DragHeldByWork(&w);
+        }
         return true;
     }
+    QPointer<QWidget> armed_, heldButton_;
+    QPoint armedAt_;
+    bool told_ = false;
 };
 
 } // namespace
+
+bool DragHeldByWork(QWidget* source, bool tell)
+{
+    if (!InsideAWorksPump())
+        return false;
+    if (tell)
+        TellRefused(source ? source->window() : nullptr, refusalText(source));
+    return true;
+}
 
 void HoldToolkitMenusInWork()
 {
@@ -333,11 +503,16 @@ public:
 class TipKeeper : public QObject {
 public:
     TipKeeper(const QPoint& at, const QString& text, QWidget* widget, QPointer<QLabel> hint)
-        : QObject(qApp), at_(at), text_(text), widget_(widget), hint_(std::move(hint))
+        : QObject(qApp), at_(at), text_(text), widget_(widget), window_(widget ? widget->window() : nullptr),
+          hint_(std::move(hint)), forWidget_(widget != nullptr), byWork_(WindowWork::AnyRuns())
     {
         qApp->installEventFilter(this);
         QTimer::singleShot(kKeepMs, this, [this] { retire(); });
         current() = this;
+        // A refusal for a work says nothing once the work has ended: the line is cleared then,
+        // whether the tip is still kept or not.
+        if (byWork_)
+            clearWhenNoneRuns();
     }
     ~TipKeeper() override
     {
@@ -345,11 +520,8 @@ public:
             current() = nullptr;
         // What the hint line says stands while a window's work runs; once none does, a refusal
         // of it would mislead, and the line is cleared when it still says so.
-        if (hint_ && !QCoreApplication::closingDown())
-            WindowWork::WhenNoneRuns(hint_, [line = hint_, text = text_] {
-                if (line && HintLineText(*line) == text)
-                    ShowHintLine(*line, QString());
-            });
+        if (!byWork_)
+            clearWhenNoneRuns();
     }
     static QPointer<TipKeeper>& current()
     {
@@ -391,6 +563,12 @@ protected:
         case QEvent::FocusIn:
             again();
             break;
+        case QEvent::Close:
+            // The window it was told for closes (the program's end among them): its tip goes
+            // with it and is not shown again.
+            if (o == window_)
+                retire();
+            break;
         default:
             break;
         }
@@ -408,6 +586,13 @@ private:
             again_ = false;
             if (ended_)
                 return;
+            // Not for a window that has closed, hidden or gone (deleted with the program's
+            // end), nor for a work that has ended.
+            const bool windowGone = forWidget_ && (!widget_ || !window_ || !widget_->isVisible() || !window_->isVisible());
+            if (windowGone || (byWork_ && !WindowWork::AnyRuns()) || platform::ProgramEnding()) {
+                retire();
+                return;
+            }
             // Another tip shown since (a command that waits says so) takes this one's place.
             if (QToolTip::isVisible() && QToolTip::text() != text_) {
                 retire();
@@ -423,8 +608,21 @@ private:
     static constexpr int kMoveAway = 24;
     QPoint at_;
     QString text_;
-    QPointer<QWidget> widget_;
+    void clearWhenNoneRuns()
+    {
+        if (hint_ && !QCoreApplication::closingDown())
+            WindowWork::WhenNoneRuns(hint_, [line = hint_, text = text_] {
+                if (line && HintLineText(*line) == text)
+                    ShowHintLine(*line, QString());
+            });
+    }
+
+    QPointer<QWidget> widget_, window_;
     QPointer<QLabel> hint_;
+    // Told for a widget (and so for its window).
+    bool forWidget_;
+    // Told while a window's work ran.
+    bool byWork_;
     bool ended_ = false;
     bool again_ = false;
 };

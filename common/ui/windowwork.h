@@ -84,13 +84,19 @@ bool DialogHeldByWork(QWidget* owner, bool tell = true);
 // its own steps (the test DialogHeldByWork refuses by).
 bool InsideAWorksPump();
 
-// The toolkit's own context menus (a scroll bar's, a spin box's, a main window's, the menu of a
-// widget's actions) run a loop of their own: opened from inside the pump of a window's work, that
-// loop would hold the work still for as long as the menu stood. Installed once at start-up, one
-// filter of the whole program refuses them there, with the tip that another window prints or
-// exports; menus that open without a loop (a text field's, the chart's) open as ever, and every
-// menu opens while no work pumps.
+// What the toolkit opens with a loop of its own (QMenu::exec, QDrag::exec): opened from inside
+// the pump of a window's work, that loop would hold the work still for as long as it stood.
+// Installed once at start-up, one filter of the whole program holds them there: the toolkit's own
+// context menus (a scroll bar's, a spin box's, a main window's, the menu of a widget's actions),
+// the menu a button carries (a push button's, a tool button's, a tool bar's or a menu bar's
+// overflow "»"), and a drag of a selected text or of an item. Each is refused with a tip: that
+// this window is busy on a widget of the window whose work runs, else that another window prints
+// or exports. Menus that open without a loop (a text field's, the chart's) open as ever, and
+// everything opens while no work pumps.
 void HoldToolkitMenusInWork();
+// A drag the program begins itself from `source` (QDrag::exec): true inside a work's pump, and
+// the drag is refused, with `tell` told as the filter above tells it.
+bool DragHeldByWork(QWidget* source, bool tell = true);
 
 // A command of `window` refused: `text` in a tip at `at` (the pointer when none), and on the
 // window's hint line where it has one. The tip stands while the events that follow the command

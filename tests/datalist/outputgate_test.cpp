@@ -15,6 +15,7 @@
 #include "common/ui/messagebox.h"
 #include "common/ui/uikit.h"
 #include "common/ui/windowwork.h"
+#include "dialogs/appearance/ui/labelform.h"
 #include "ftp/FTPFile.h"
 #include "ftp/McWinFTP.h"
 #include "ftp/ui/ftpForm.h"
@@ -26,30 +27,39 @@
 #include "trend/window/ui/trendcommandbars.h"
 
 #include <QAbstractButton>
+#include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QFile>
+#include <QDrag>
 #include <QDropEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using outputtest::kOutputs;
@@ -672,6 +682,48 @@ TEST_F(OutputGate, ACommandRefusedFromAMenuShowsItsTipAndHintOnceTheMenuHasClose
     }
 }
 
+// A right click that the window system gives another trend window while an output runs, on its
+// scroll bar, at every pump of the output to its last: each is refused, and the window's hint line
+// says that another window prints or exports. Once the output has ended the line says so no more,
+// with no move of the pointer and before a refusal's tip would have gone by itself.
+TEST_F(OutputGate, ARightClickRefusedDuringAnOutputLeavesTheHintLineOnceTheOutputHasEnded)
+{
+    openTheWindows();
+    frmScrollTime* second = openSecondTrendWindow();
+    ASSERT_NE(second, nullptr);
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* b : second->findChildren<QScrollBar*>())
+        if (!bar && b->isVisible() && b->window() == second)
+            bar = b;
+    ASSERT_NE(bar, nullptr);
+    platform::setEventPumpPeriod(std::chrono::milliseconds(0));
+    for (const Output& o : {kOutputs[0], kOutputs[1]}) {
+        SCOPED_TRACE(o.name);
+        InsideTheOutput inside;
+        const Answers answers(inside);
+        QStringList said;
+        platform::setEventPumpHook([&] {
+            QCoreApplication::processEvents();
+            if (!uikit::WindowWork::AnyRuns() || !bar->isVisible())
+                return;
+            second->Commentset->clear();
+            QTest::mouseClick(second->windowHandle(), Qt::RightButton, {}, bar->mapTo(second, bar->rect().center()));
+            said << second->Commentset->text();
+        });
+        run(o);
+        platform::setEventPumpHook({});
+        ASSERT_FALSE(said.isEmpty());
+        EXPECT_EQ(said.size(), said.count(T(3349))) << said.join(u'\n').toStdString();
+        for (int i = 0; i < 4; ++i)
+            settle();
+        EXPECT_EQ(second->Commentset->text().toStdString(), "");
+        QToolTip::hideText();
+        QTest::qWait(1700); // the last refusal's tip gone by itself: nothing says it again
+        settle();
+        EXPECT_EQ(second->Commentset->text().toStdString(), "");
+    }
+}
+
 // A refusal told on a window's hint line too narrow for it, even in the smallest font a hint
 // takes, ends in an ellipsis there, the whole of it in the line's tip, as the line's own hints do.
 TEST(RefusalOnTheHintLine, TooLongForTheLineItEndsInAnEllipsisWithTheWholeInItsTip)
@@ -897,7 +949,8 @@ TEST_F(OutputGate, NoticesKeptDuringAWorkAreToldOnceEachInTheOrderAsked)
 // A right click on every widget of every open window while an output runs (the scroll bars of the
 // grids, lists, trees and tables, the spin boxes, the text fields and the rest): no menu of the
 // toolkit's own runs a loop inside the output (a scroll bar's menu is refused with the tip that
-// another window prints or exports), no dialog comes, and the output is whole.
+// another window prints or exports, on the printing window's own that this window is busy), no
+// dialog comes, and the output is whole.
 TEST_F(OutputGate, NoContextMenuOfAnyWidgetRunsALoopInsideAnOutput)
 {
     openTheWindows();
@@ -918,6 +971,8 @@ TEST_F(OutputGate, NoContextMenuOfAnyWidgetRunsALoopInsideAnOutput)
         std::set<std::string> windowsFired;
         int widgets = 0, scrollBars = 0;
         QString scrollBarTip;
+        // The tips of the scroll bars of the window that prints, and of the others.
+        std::set<QString> ownTips, otherTips;
         inside.firstPump = [&] {
             // A menu left standing is closed as a user's Escape closes it: a loop the toolkit
             // began for it ends, and is seen.
@@ -944,8 +999,12 @@ TEST_F(OutputGate, NoContextMenuOfAnyWidgetRunsALoopInsideAnOutput)
                     QContextMenuEvent e(QContextMenuEvent::Mouse, at, x->mapToGlobal(at));
                     QCoreApplication::sendEvent(x, &e);
                     QCoreApplication::processEvents();
-                    if (x && qobject_cast<QScrollBar*>(x.data()) && scrollBars++ == 0)
-                        scrollBarTip = QToolTip::isVisible() ? QToolTip::text() : QString();
+                    if (x && qobject_cast<QScrollBar*>(x.data())) {
+                        const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+                        (uikit::WindowWork::Runs(w) ? ownTips : otherTips).insert(tip);
+                        if (scrollBars++ == 0)
+                            scrollBarTip = tip;
+                    }
                     if (QWidget* p = QApplication::activePopupWidget())
                         p->close();
                     ++widgets;
@@ -961,11 +1020,220 @@ TEST_F(OutputGate, NoContextMenuOfAnyWidgetRunsALoopInsideAnOutput)
             EXPECT_TRUE(windowsFired.count(expected)) << "no widget of " << expected;
         EXPECT_GT(widgets, 200);
         EXPECT_GT(scrollBars, 0);
-        EXPECT_EQ(scrollBarTip.toStdString(), T(3349).toStdString()) << "a scroll bar's menu refused";
+        EXPECT_FALSE(scrollBarTip.isEmpty()) << "a scroll bar's menu refused";
+        // On the printing window's own scroll bars, that this window is busy.
+        EXPECT_EQ(ownTips, std::set<QString>({T(3330)}));
+        EXPECT_EQ(otherTips, std::set<QString>({T(3349)}));
         EXPECT_TRUE(inside.loops.isEmpty()) << inside.loops.join(u'\n').toStdString();
         EXPECT_TRUE(inside.dialogs.isEmpty()) << inside.dialogs.join(u'\n').toStdString();
         EXPECT_EQ(knocked.toStdString(), alone.toStdString()) << "the output as a run left alone";
         for (int i = 0; i < 4; ++i)
             settle();
     }
+}
+
+namespace {
+
+// The drags begun while it lives: a QDrag made with a widget as its source (the toolkit's, and
+// the label tool's before its drag runner runs it).
+struct DragsBegun : QObject {
+    DragsBegun() { qApp->installEventFilter(this); }
+    ~DragsBegun() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // Told while the child is made, before it is a QDrag: looked at once the gesture is over.
+        if (e->type() == QEvent::ChildAdded)
+            children.emplace_back(static_cast<QChildEvent*>(e)->child());
+        // A drag the toolkit let go at once (no window system to run it) goes at the next pump.
+        if (e->type() == QEvent::DeferredDelete && qobject_cast<QDrag*>(o))
+            ++gone;
+        return false;
+    }
+    int count()
+    {
+        QCoreApplication::processEvents();
+        int n = std::exchange(gone, 0);
+        for (const QPointer<QObject>& c : children)
+            n += c && qobject_cast<QDrag*>(c.data()) ? 1 : 0;
+        children.clear();
+        return n;
+    }
+    std::vector<QPointer<QObject>> children;
+    int gone = 0;
+};
+
+// Whether the button carries a menu the toolkit opens on a press, and where a press opens it.
+std::optional<QPoint> menuPressPoint(const QAbstractButton& b)
+{
+    if (const auto* push = qobject_cast<const QPushButton*>(&b))
+        return push->menu() ? std::optional<QPoint>(b.rect().center()) : std::nullopt;
+    const auto* tool = qobject_cast<const QToolButton*>(&b);
+    if (!tool || !(tool->menu() || (tool->defaultAction() && tool->defaultAction()->menu())))
+        return std::nullopt;
+    // A menu of its own arrow: the press lands on the arrow, at the button's far edge.
+    return tool->popupMode() == QToolButton::MenuButtonPopup ? QPoint(b.width() - 3, b.height() / 2) : b.rect().center();
+}
+
+// A press of the left button at `at` in `w`, a move on with it held well beyond the distance that
+// begins a drag, and the release.
+void dragGesture(QWidget* w, const QPoint& at)
+{
+    const QPointer<QWidget> guard(w);
+    QTest::mousePress(w, Qt::LeftButton, {}, at);
+    for (const int step : {QApplication::startDragDistance() + 2, 3 * QApplication::startDragDistance() + 20}) {
+        if (!guard)
+            return;
+        const QPoint to = at + QPoint(step, step / 2);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(w->mapToGlobal(to)), Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(w, &move);
+    }
+    if (guard)
+        QTest::mouseRelease(w, Qt::LeftButton, {}, at + QPoint(4 * QApplication::startDragDistance(), 0));
+}
+
+} // namespace
+
+// Every button that carries a menu in every open window pressed while an output runs (the
+// overflow "»" of a narrowed trend window's tool bars and menu bar among them), by the mouse and
+// by the key that presses it, and a drag begun from every widget that drags (the label tool's
+// text, a selected text): no menu or drag of the toolkit runs a loop inside the output, no drag
+// begins, and the output is whole. Each is refused with the tip that another window prints or
+// exports.
+TEST_F(OutputGate, NoButtonMenuOrDragRunsALoopInsideAnOutput)
+{
+    openTheWindows();
+    frmScrollTime* second = openSecondTrendWindow();
+    ASSERT_NE(second, nullptr);
+    second->ExecFileCommand(9); // the label tool, its text dragged on its press
+    settle();
+    labelform* tool = labelform::Loaded();
+    ASSERT_NE(tool, nullptr);
+    tool->Check1->setChecked(true);
+    tool->Check1_Click();
+    tool->Text1->setText(QStringLiteral("label"));
+    int toolDrags = 0;
+    labelform::SetDragRunner([&](QDrag&) { ++toolDrags; });
+    const auto runnerBack = qScopeGuard([] { labelform::SetDragRunner({}); });
+    // Narrowed, the trend window's tool bars and menu bar end in their overflow buttons.
+    second->resize(150, second->height());
+    settle();
+    platform::setEventPumpPeriod(std::chrono::milliseconds(0));
+    for (const Output& o : {kOutputs[0], kOutputs[1]}) {
+        SCOPED_TRACE(o.name);
+        openToolWindows(*second);
+        // The parameter list's text of the recorder's options, shown by a middle click on its
+        // tool bar.
+        auto* options = frmParamList::Instance()->findChild<QPlainTextEdit*>(QStringLiteral("txtSoftOption"));
+        ASSERT_NE(options, nullptr);
+        if (!options->isVisibleTo(frmParamList::Instance()))
+            frmParamList::Instance()->tlbMain_MouseUp(Qt::MiddleButton);
+        ASSERT_TRUE(options->isVisible());
+        QString alone;
+        {
+            const Boxes notices;
+            alone = run(o);
+        }
+        ASSERT_FALSE(alone.startsWith(QLatin1Char('('))) << alone.toStdString();
+        InsideTheOutput inside;
+        const Answers answers(inside);
+        DragsBegun drags;
+        QStringList pressed, dragged, begun, untold;
+        std::set<QString> overflows;
+        inside.firstPump = [&] {
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [] {
+                if (QWidget* p = QApplication::activePopupWidget())
+                    p->close();
+            });
+            closer.start(20);
+            const std::vector<QPointer<QWidget>> windows = openWindows();
+            const WindowsStay stay(windows);
+            // That another window prints or exports; on the printing window's own widget, that
+            // this window is busy.
+            const auto told = [&](const QString& what, const QWidget* window) {
+                const QString expected = T(uikit::WindowWork::Runs(window) ? 3330 : 3349);
+                if (!QToolTip::isVisible() || QToolTip::text() != expected)
+                    untold << what + QStringLiteral(": ") + (QToolTip::isVisible() ? QToolTip::text() : QString());
+                QToolTip::hideText();
+            };
+            for (const QPointer<QWidget>& w : windows) {
+                if (!w)
+                    continue;
+                const QList<QAbstractButton*> found = w->findChildren<QAbstractButton*>();
+                const std::vector<QPointer<QAbstractButton>> buttons(found.begin(), found.end());
+                for (const QPointer<QAbstractButton>& b : buttons) {
+                    if (!b || !b->isVisible() || b->window() != w || !b->isEnabled())
+                        continue;
+                    const std::optional<QPoint> at = menuPressPoint(*b);
+                    if (!at)
+                        continue;
+                    const QString name = windowName(w) + QStringLiteral(": ") + b->objectName();
+                    if (b->objectName().endsWith(QLatin1String("_ext_button")))
+                        overflows.insert(b->objectName());
+                    QToolTip::hideText();
+                    QTest::mousePress(b, Qt::LeftButton, {}, *at);
+                    QCoreApplication::processEvents();
+                    told(name, w);
+                    if (b)
+                        QTest::mouseRelease(b, Qt::LeftButton, {}, *at);
+                    if (b && b->focusPolicy() != Qt::NoFocus) {
+                        QTest::keyClick(b, Qt::Key_Space);
+                        told(name + QStringLiteral(" (key)"), w);
+                    }
+                    pressed << name;
+                }
+                // The widgets that drag: a selected text, the label tool's text.
+                QList<QWidget*> all = w->findChildren<QWidget*>();
+                std::vector<QPointer<QWidget>> targets(all.begin(), all.end());
+                for (const QPointer<QWidget>& x : targets) {
+                    if (!x || !x->isVisible() || x->window() != w)
+                        continue;
+                    QWidget* from = nullptr;
+                    QPoint at;
+                    if (auto* text = qobject_cast<QPlainTextEdit*>(x.data())) {
+                        if (text->toPlainText().isEmpty())
+                            text->setPlainText(QStringLiteral("a selected text"));
+                        text->selectAll();
+                        from = text->viewport();
+                        at = text->cursorRect(QTextCursor(text->document())).center() + QPoint(2, 0);
+                    } else if (x == tool->Text1) {
+                        from = x;
+                        at = QPoint(5, x->height() / 2);
+                    }
+                    if (!from)
+                        continue;
+                    const QString name = windowName(w) + QStringLiteral(": ") + x->metaObject()->className();
+                    QToolTip::hideText();
+                    dragGesture(from, at);
+                    QCoreApplication::processEvents();
+                    told(name, w);
+                    if (drags.count() > 0)
+                        begun << name;
+                    dragged << name;
+                }
+            }
+        };
+        inside.install();
+        const QString knocked = run(o);
+        platform::setEventPumpHook({});
+        ASSERT_TRUE(inside.fired);
+        EXPECT_EQ(overflows, std::set<QString>({QStringLiteral("qt_toolbar_ext_button"), QStringLiteral("qt_menubar_ext_button")}));
+        EXPECT_GE(pressed.size(), 3) << pressed.join(u'\n').toStdString();
+        EXPECT_TRUE(dragged.contains(QStringLiteral("labelform ") + tool->windowTitle() + QStringLiteral(": LabelTextBox")))
+            << dragged.join(u'\n').toStdString();
+        EXPECT_TRUE(dragged.contains(QStringLiteral("frmParamList ") + frmParamList::Instance()->windowTitle() +
+                                     QStringLiteral(": QPlainTextEdit")))
+            << dragged.join(u'\n').toStdString();
+        EXPECT_TRUE(inside.loops.isEmpty()) << inside.loops.join(u'\n').toStdString();
+        EXPECT_TRUE(begun.isEmpty()) << begun.join(u'\n').toStdString();
+        EXPECT_EQ(toolDrags, 0);
+        EXPECT_TRUE(untold.isEmpty()) << untold.join(u'\n').toStdString();
+        EXPECT_TRUE(inside.dialogs.isEmpty()) << inside.dialogs.join(u'\n').toStdString();
+        EXPECT_EQ(knocked.toStdString(), alone.toStdString()) << "the output as a run left alone";
+        for (int i = 0; i < 4; ++i)
+            settle();
+    }
+    // With no output running, the label tool's text drags as ever.
+    dragGesture(tool->Text1, QPoint(5, tool->Text1->height() / 2));
+    EXPECT_EQ(toolDrags, 1);
 }

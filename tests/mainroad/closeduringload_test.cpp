@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QToolTip>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
@@ -758,4 +759,43 @@ TEST_F(CloseDuringLoad, ACloseWhileTheAuditGroupWindowFillsKeepsTheFileForTheNex
         if (HasFailure())
             return;
     }
+}
+
+// A command refused in the trend window while its view loads (the tip says that the window is
+// busy), and the main window closed at the next pump of the load, while that tip is still kept
+// up: the program ends with no tip on the screen, none shown again for the windows that have gone.
+TEST_F(CloseDuringLoad, ARefusalsTipGoesWithTheCloseAndIsNotShownAgain)
+{
+    const QString data = ztf(QStringLiteral("plant.ztf"), plan(240));
+    const QString view = tmp.path(QStringLiteral("plant.vdb"));
+    openLikeAUser({data});
+    frmScrollTime* f = ExistingTrendWindow(1);
+    ASSERT_NE(f, nullptr);
+    saveByCommand(*f, view);
+    ASSERT_TRUE(QFileInfo::exists(view));
+    freshSession();
+    Boxes boxes;
+    QString told;
+    bool closed = false;
+    platform::setEventPumpHook([&] {
+        frmScrollTime* w = ExistingTrendWindow(1);
+        if (told.isEmpty() && w && (TrendData(1).LoadIdle == 0 || TrendData(1).BusyCount > 0)) {
+            w->Toolbar1Button(5)->trigger();
+            told = QToolTip::isVisible() ? QToolTip::text() : QString();
+        } else if (frmMain* m = !told.isEmpty() && !closed ? frmMain::Instance() : nullptr) {
+            closed = true;
+            m->close();
+        }
+        pumpLikeTheLoop();
+    });
+    const auto pumpBack = qScopeGuard([] { platform::setEventPumpHook({}); });
+    openLikeAUser({view});
+    settleAll();
+    platform::setEventPumpHook({});
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(told.toStdString(), Common::GetLangText(3310).toStdString()) << "the command refused";
+    EXPECT_EQ(frmMain::Instance(), nullptr);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->isVisible()) << top->metaObject()->className();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
 }

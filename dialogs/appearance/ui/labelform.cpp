@@ -7,6 +7,7 @@
 #include "common/language.h"
 #include "common/ui/helpers_ui.h"
 #include "common/ui/uikit.h"
+#include "common/ui/windowwork.h"
 #include "platform/ui/dialogs.h"
 #include "trend/window/ui/frmScrollTime.h"
 #include "trend/window/ui/trendcommandbars.h"
@@ -308,6 +309,9 @@ chart::DropPayload labelform::Payload() const
 
 void labelform::StartDrag()
 {
+    // The drag runs a loop of its own: not inside another window's output.
+    if (uikit::DragHeldByWork(Text1))
+        return;
     auto* drag = new QDrag(Text1);
     auto* mime = new QMimeData;
     mime->setData(chart::DropPayload::mimeType(), Payload().toBytes());
