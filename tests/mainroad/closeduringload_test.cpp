@@ -108,6 +108,17 @@ protected:
         testutil::writeFile(path, gen::buildZtf(trail));
         return path;
     }
+    // A saved view of a file of 240 records, saved by the trend window's command into `view`,
+    // and a fresh session to open it in.
+    void saveAViewAndStartAfresh(const QString& view)
+    {
+        openLikeAUser({ztf(QStringLiteral("plant.ztf"), plan(240))});
+        frmScrollTime* f = ExistingTrendWindow(1);
+        ASSERT_NE(f, nullptr);
+        saveByCommand(*f, view);
+        ASSERT_TRUE(QFileInfo::exists(view));
+        freshSession();
+    }
     // The program started with the audit file `audit` (made by auditTrail, `events` events),
     // `asksTheClose` run at each pump of its open until it answers that it asked for the close.
     // The program then ends cleanly with no group window and nothing said, and keeps the file;
@@ -299,16 +310,9 @@ INSTANTIATE_TEST_SUITE_P(EveryLoad, CloseDuringEachLoad,
 // hand-off file comes up in a window of its own, once.
 TEST_F(CloseDuringLoad, TheViewAClosedLoadKeptOpensAtTheNextStart)
 {
-    const QString data = ztf(QStringLiteral("plant.ztf"), plan(240));
     const QString view = tmp.path(QStringLiteral("plant.vdb"));
-    {
-        openLikeAUser({data});
-        frmScrollTime* f = ExistingTrendWindow(1);
-        ASSERT_NE(f, nullptr);
-        saveByCommand(*f, view);
-        ASSERT_TRUE(QFileInfo::exists(view));
-    }
-    freshSession();
+    saveAViewAndStartAfresh(view);
+    ASSERT_FALSE(HasFatalFailure());
     bool closed = false;
     platform::setEventPumpHook([&] {
         if (!closed)
@@ -766,14 +770,9 @@ TEST_F(CloseDuringLoad, ACloseWhileTheAuditGroupWindowFillsKeepsTheFileForTheNex
 // up: the program ends with no tip on the screen, none shown again for the windows that have gone.
 TEST_F(CloseDuringLoad, ARefusalsTipGoesWithTheCloseAndIsNotShownAgain)
 {
-    const QString data = ztf(QStringLiteral("plant.ztf"), plan(240));
     const QString view = tmp.path(QStringLiteral("plant.vdb"));
-    openLikeAUser({data});
-    frmScrollTime* f = ExistingTrendWindow(1);
-    ASSERT_NE(f, nullptr);
-    saveByCommand(*f, view);
-    ASSERT_TRUE(QFileInfo::exists(view));
-    freshSession();
+    saveAViewAndStartAfresh(view);
+    ASSERT_FALSE(HasFatalFailure());
     Boxes boxes;
     QString told;
     bool closed = false;

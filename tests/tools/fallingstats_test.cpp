@@ -385,29 +385,12 @@ TEST_F(FallingStatsTest, ReadoutStatisticsKeepTheirDigitsOnAnyRange)
     settle();
 }
 
-// Channel EXA, exponent values of one mantissa decimal on the recorder's scale 0.0E+0 .. 30.0E-6: a
-// sine from 5E-6 to 2.5E-5 over 600 records (deviation about 7E-6).
-gen::ZtfPlan sinePlan()
-{
-    gen::ZtfPlan p = gen::plantPlan(1, 600);
-    gen::ChannelPlan& exa = p.channels[0];
-    exa.tag = QStringLiteral("EXA");
-    exa.unit.clear();
-    exponentChannel(exa, 1, 0, 1, scaleWord(300, true, 6), 1);
-    p.setRecords(600, [&p](int32_t r, int32_t) {
-        gen::Sample x;
-        x.word[0] = p.channels[0].encode(1.5e-5 + 1e-5 * std::sin(r / 20.0));
-        return x;
-    });
-    return p;
-}
-
 // The search "Standard deviation, inside" on EXA, through the search window: its band (the
 // bounds it leaves in the value boxes) and the records it lists, in single, double and multi
 // scale alike: the band the values' mean and deviation give, every value inside it a hit.
 TEST_F(FallingStatsTest, TheSearchBandIsTheSameInEveryScaleType)
 {
-    frmScrollTime* f = openKeepingBoxes(ztf(QStringLiteral("sine.ztf"), sinePlan()));
+    frmScrollTime* f = openKeepingBoxes(ztf(QStringLiteral("sine.ztf"), exaSinePlan()));
     ASSERT_NE(f, nullptr);
     messages.clear();
     const TrendWindowData& d = f->Data();
@@ -487,7 +470,7 @@ TEST_F(FallingStatsTest, TheSearchBandIsTheSameInEveryScaleType)
 // back, which keep none of their digits.
 TEST_F(FallingStatsTest, CursorValuesAreTheFilesOnAnyRange)
 {
-    frmScrollTime* f = openKeepingBoxes(ztf(QStringLiteral("cursors.ztf"), sinePlan()));
+    frmScrollTime* f = openKeepingBoxes(ztf(QStringLiteral("cursors.ztf"), exaSinePlan()));
     ASSERT_NE(f, nullptr);
     messages.clear();
     auto cursors = [&] {

@@ -277,3 +277,20 @@ inline void editCell(platform::GridView& v, int col, int row, Key key, const QSt
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// Channel EXA, exponent values of one mantissa decimal on the recorder's scale 0.0E+0 .. 30.0E-6: a
+// sine from 5E-6 to 2.5E-5 over 600 records (deviation about 7E-6).
+inline gen::ZtfPlan exaSinePlan()
+{
+    gen::ZtfPlan p = gen::plantPlan(1, 600);
+    gen::ChannelPlan& exa = p.channels[0];
+    exa.tag = QStringLiteral("EXA");
+    exa.unit.clear();
+    exponentChannel(exa, 1, 0, 1, scaleWord(300, true, 6), 1);
+    p.setRecords(600, [&p](int32_t r, int32_t) {
+        gen::Sample x;
+        x.word[0] = p.channels[0].encode(1.5e-5 + 1e-5 * std::sin(r / 20.0));
+        return x;
+    });
+    return p;
+}
