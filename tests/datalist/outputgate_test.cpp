@@ -134,6 +134,20 @@ struct InsideTheOutput : QObject {
     }
 };
 
+// A menu left standing is closed as a user's Escape closes it, every 20 ms while this lives: a
+// loop the toolkit began for it ends, and is seen.
+struct PopupsClosed {
+    PopupsClosed()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [] {
+            if (QWidget* p = QApplication::activePopupWidget())
+                p->close();
+        });
+        timer.start(20);
+    }
+    QTimer timer;
+};
+
 // A window's close or deletion swallowed while the commands are fired: a command that closes
 // its window (an Exit entry) must not take away the windows the next commands belong to.
 struct WindowsStay : QObject {
@@ -974,14 +988,7 @@ TEST_F(OutputGate, NoContextMenuOfAnyWidgetRunsALoopInsideAnOutput)
         // The tips of the scroll bars of the window that prints, and of the others.
         std::set<QString> ownTips, otherTips;
         inside.firstPump = [&] {
-            // A menu left standing is closed as a user's Escape closes it: a loop the toolkit
-            // began for it ends, and is seen.
-            QTimer closer;
-            QObject::connect(&closer, &QTimer::timeout, [] {
-                if (QWidget* p = QApplication::activePopupWidget())
-                    p->close();
-            });
-            closer.start(20);
+            const PopupsClosed closer;
             const std::vector<QPointer<QWidget>> windows = openWindows();
             const WindowsStay stay(windows);
             for (const QPointer<QWidget>& w : windows) {
@@ -1140,12 +1147,7 @@ TEST_F(OutputGate, NoButtonMenuOrDragRunsALoopInsideAnOutput)
         QStringList pressed, dragged, begun, untold;
         std::set<QString> overflows;
         inside.firstPump = [&] {
-            QTimer closer;
-            QObject::connect(&closer, &QTimer::timeout, [] {
-                if (QWidget* p = QApplication::activePopupWidget())
-                    p->close();
-            });
-            closer.start(20);
+            const PopupsClosed closer;
             const std::vector<QPointer<QWidget>> windows = openWindows();
             const WindowsStay stay(windows);
             // That another window prints or exports; on the printing window's own widget, that

@@ -874,6 +874,18 @@ TEST_F(ViewScalesTest, TheDoubleScaleLabelsAFallingChannelOnEitherAxis)
     }
 }
 
+// The pen dialog's source cell of `row` given the item `index` of its list, as a user picks it.
+namespace {
+void pickSource(frmRECSUB& p, int row, int index)
+{
+    platform::GridModel& m = *p.vaSpread1->grid();
+    const QStringList items = m.ListItems(pens::kColSourceA, row);
+    ASSERT_LT(index, items.size());
+    p.vaSpread1->SetActiveCell(pens::kColSourceA, row);
+    ASSERT_TRUE(m.UserEdit(pens::kColSourceA, row, items[index]));
+}
+} // namespace
+
 // A new pen whose source is a falling channel in double scale: pen 3 and pen 4 (its box left
 // clear) given FALL (file scale 180.0 .. -20.0) as their source take its range, and the pen
 // dialog's OK adds them with it as FALL's own pen keeps it, each drawn as FALL is. A pen given
@@ -884,17 +896,10 @@ TEST_F(ViewScalesTest, ANewPenTakesItsSourcesFallingScaleInDoubleScale)
     ASSERT_NE(f, nullptr);
     scaleType(*f, 1);
     ASSERT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
-    auto pick = [](frmRECSUB& p, int row, int index) {
-        platform::GridModel& m = *p.vaSpread1->grid();
-        const QStringList items = m.ListItems(pens::kColSourceA, row);
-        ASSERT_LT(index, items.size());
-        p.vaSpread1->SetActiveCell(pens::kColSourceA, row);
-        ASSERT_TRUE(m.UserEdit(pens::kColSourceA, row, items[index]));
-    };
     QStringList copied;
     pens(*f, [&](frmRECSUB& p) {
         for (int row : {3, 4})
-            pick(p, row, 1);
+            pickSource(p, row, 1);
         if (p.vaSpread1->grid()->text(pens::kColOn, 3) != QLatin1String("1"))
             p.vaSpread1->grid()->ClickCheck(pens::kColOn, 3);
         for (int row : {3, 4})
@@ -920,7 +925,7 @@ TEST_F(ViewScalesTest, ANewPenTakesItsSourcesFallingScaleInDoubleScale)
         EXPECT_EQ(f->TrendChart().series(3).y(r), f->TrendChart().series(1).y(r)) << "record " << r;
 
     pens(*f, [&](frmRECSUB& p) {
-        pick(p, 5, 1);
+        pickSource(p, 5, 1);
         editCell(*p.vaSpread1, pens::kColHigh, 5, Key::Return, local("-30.0"));
         p.Command1->click();
     });
@@ -940,21 +945,14 @@ TEST_F(ViewScalesTest, ANewPensCopiedScaleFollowsTheLastSourcePicked)
     ASSERT_NE(f, nullptr);
     scaleType(*f, 1);
     ASSERT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
-    auto pick = [](frmRECSUB& p, int row, int index) {
-        platform::GridModel& m = *p.vaSpread1->grid();
-        const QStringList items = m.ListItems(pens::kColSourceA, row);
-        ASSERT_LT(index, items.size());
-        p.vaSpread1->SetActiveCell(pens::kColSourceA, row);
-        ASSERT_TRUE(m.UserEdit(pens::kColSourceA, row, items[index]));
-    };
     auto range = [](frmRECSUB& p, int row) {
         const platform::GridModel& m = *p.vaSpread1->grid();
         return std::pair{numberOf(m.text(pens::kColLow, row)), numberOf(m.text(pens::kColHigh, row))};
     };
     std::pair<double, double> afterRise, afterNone, typed;
     pens(*f, [&](frmRECSUB& p) {
-        pick(p, 3, 1); // FALL
-        pick(p, 3, 2); // RISE
+        pickSource(p, 3, 1); // FALL
+        pickSource(p, 3, 2); // RISE
         afterRise = range(p, 3);
         if (p.vaSpread1->grid()->text(pens::kColOn, 3) != QLatin1String("1"))
             p.vaSpread1->grid()->ClickCheck(pens::kColOn, 3);
@@ -972,13 +970,13 @@ TEST_F(ViewScalesTest, ANewPensCopiedScaleFollowsTheLastSourcePicked)
         EXPECT_EQ(f->TrendChart().series(3).y(r), f->TrendChart().series(2).y(r)) << "record " << r;
 
     pens(*f, [&](frmRECSUB& p) {
-        pick(p, 5, 1); // FALL, its Maximum then typed over
+        pickSource(p, 5, 1); // FALL, its Maximum then typed over
         editCell(*p.vaSpread1, pens::kColHigh, 5, Key::Return, local("190.0"));
-        pick(p, 5, 2);
+        pickSource(p, 5, 2);
         typed = range(p, 5);
-        pick(p, 2, 0); // RISE's own pen off: its row copies no scale
-        pick(p, 4, 1); // FALL
-        pick(p, 4, 2); // RISE, whose row is empty now
+        pickSource(p, 2, 0); // RISE's own pen off: its row copies no scale
+        pickSource(p, 4, 1); // FALL
+        pickSource(p, 4, 2); // RISE, whose row is empty now
         afterNone = range(p, 4);
         p.Command2->click();
     });
