@@ -84,22 +84,13 @@ double WindowSearchSource::StatisticValue(int j, int kind, int ch) const
 }
 SearchSource::ValueReading WindowSearchSource::ValueReader(int j, int ch) const
 {
-    double probe = kHole;
-    if (!etc::PenPointValues(f_.Data(), f_.TrendChart(), j, 1, 1, &probe))
+    // Where the chart plots percents, the values themselves, rounded as the pen keeps their digits
+    // (as a window of one scale reads them), as every other window reads them.
+    auto reader = std::make_shared<etc::PenPointReader>(f_.Data(), f_.TrendChart(), j, int16_t(ch), f_.WindowNo(),
+                                                        size_t(1) << 16);
+    if (!reader->ReadsValues())
         return SearchSource::ValueReader(j, ch);
-    // The values themselves, rounded as the pen keeps their digits (as a window of one scale
-    // reads them), not the percents the chart plots turned back.
-    etc::PenView view;
-    std::shared_ptr<etc::PercentScale> scale;
-    if (etc::GetPenView(f_.WindowNo(), int16_t(ch), view))
-        scale = std::make_shared<etc::PercentScale>(view.Scale, false, size_t(1) << 16);
-    return [this, j, scale](int first, int n, double* out) {
-        if (!etc::PenPointValues(f_.Data(), f_.TrendChart(), j, first, n, out))
-            std::fill(out, out + n, kHole);
-        if (scale)
-            for (int i = 0; i < n; ++i)
-                out[i] = out[i] == kHole ? out[i] : scale->ValueOf(out[i]);
-    };
+    return [reader](int first, int n, double* out) { reader->ReadValues(first, n, out); };
 }
 int WindowSearchSource::AlarmLevels() const
 {

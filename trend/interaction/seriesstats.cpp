@@ -154,6 +154,16 @@ double PenPointReader::Raw(int point, double plotted) const
 
 double PenPointReader::ValueOf(double raw) { return chart::isHole(raw) ? raw : scale_.ValueOf(raw); }
 
+void PenPointReader::ReadValues(int first, int n, double* out)
+{
+    if (n <= 0)
+        return;
+    if (!values_ || !PenPointValues(*d_, *trend_, series_, first, n, out))
+        std::fill(out, out + n, chart::Hole);
+    for (int i = 0; i < n; ++i)
+        out[i] = ValueOf(out[i]);
+}
+
 double PenPointValue(const TrendWindowData& d, const chart::Chart2D& trend, int series, int point, double plotted,
                      int16_t ch, int16_t w)
 {

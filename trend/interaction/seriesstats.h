@@ -74,6 +74,9 @@ public:
     // That turned into the pen's value as its values keep their digits; a hole stays the hole.
     double ValueOf(double raw);
     double Value(int point, double plotted) { return ValueOf(Raw(point, plotted)); }
+    // Where ReadsValues: the values of points first .. first + n - 1 in one read, each as Value
+    // gives it (the hole where there is none).
+    void ReadValues(int first, int n, double* out);
     // Both turn every Raw into the same value.
     bool SameAs(const PenPointReader& o) const { return values_ == o.values_ && scale_.SameAs(o.scale_); }
 
