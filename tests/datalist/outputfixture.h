@@ -105,6 +105,12 @@ protected:
     }
     static frmItiran* list() { return qobject_cast<frmItiran*>(MainSUB::DataListWindows[1].data()); }
     static frmAuditTrailGroup* group() { return dynamic_cast<frmAuditTrailGroup*>(MainSUB::AuditWindows[1].data()); }
+    // The same with nothing else going on, the output's own boxes (its "complete") answered.
+    QString runAlone(const Output& o)
+    {
+        const Boxes notices;
+        return run(o);
+    }
     // Runs output `o` by its button; what a user reads of its file.
     QString run(const Output& o)
     {

@@ -497,11 +497,7 @@ TEST_F(OutputGate, NoCommandOfAnyOpenWindowOpensADialogInsideAnOutput)
             ftp.Disconnect();
             ftp.TAddress->clear();
         }
-        QString alone;
-        {
-            const Boxes notices; // the output's own "complete" box
-            alone = run(o);
-        }
+        const QString alone = runAlone(o);
         ASSERT_FALSE(alone.startsWith(QLatin1Char('('))) << alone.toStdString();
         server.clearLog();
         InsideTheOutput inside;
@@ -590,11 +586,7 @@ TEST_F(OutputGate, ADropDuringAnOutputIsRefusedWithItsTipAndLoadsNothing)
     platform::setEventPumpPeriod(std::chrono::milliseconds(0));
     for (const Output& o : {kOutputs[0], kOutputs[1]}) {
         SCOPED_TRACE(o.name);
-        QString alone;
-        {
-            const Boxes notices;
-            alone = run(o);
-        }
+        const QString alone = runAlone(o);
         for (const Case& k : cases) {
             if (!(o.of == Of::AuditGroup ? k.duringGroup : k.duringList))
                 continue;
@@ -823,11 +815,7 @@ TEST_F(OutputGate, ANoticeAskedDuringAnOutputIsToldOnceAfterItAndNoTipSaysToTryA
 {
     openTheWindows();
     platform::setEventPumpPeriod(std::chrono::milliseconds(0));
-    QString alone;
-    {
-        const Boxes notices;
-        alone = run(kOutputs[1]);
-    }
+    const QString alone = runAlone(kOutputs[1]);
     ASSERT_FALSE(alone.startsWith(QLatin1Char('('))) << alone.toStdString();
     const QString reason = QStringLiteral("No space left on device");
     struct Case {
@@ -974,11 +962,7 @@ TEST_F(OutputGate, NoContextMenuOfAnyWidgetRunsALoopInsideAnOutput)
     for (const Output& o : {kOutputs[0], kOutputs[1]}) {
         SCOPED_TRACE(o.name);
         openToolWindows(*second);
-        QString alone;
-        {
-            const Boxes notices;
-            alone = run(o);
-        }
+        const QString alone = runAlone(o);
         ASSERT_FALSE(alone.startsWith(QLatin1Char('('))) << alone.toStdString();
         InsideTheOutput inside;
         const Answers answers(inside);
@@ -1135,11 +1119,7 @@ TEST_F(OutputGate, NoButtonMenuOrDragRunsALoopInsideAnOutput)
         if (!options->isVisibleTo(frmParamList::Instance()))
             frmParamList::Instance()->tlbMain_MouseUp(Qt::MiddleButton);
         ASSERT_TRUE(options->isVisible());
-        QString alone;
-        {
-            const Boxes notices;
-            alone = run(o);
-        }
+        const QString alone = runAlone(o);
         ASSERT_FALSE(alone.startsWith(QLatin1Char('('))) << alone.toStdString();
         InsideTheOutput inside;
         const Answers answers(inside);
