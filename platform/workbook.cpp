@@ -116,11 +116,12 @@ struct Packing {
     int64_t total = 1;
     std::atomic<bool> stop{false};
     // Step by step (a test's pump period of 0): at each whole percent the packing waits until the
-    // writer's thread has shown it, so that every step lets events run, however fast it packs.
+    // writer's thread has shown it, so that every step lets events run, however fast it packs;
+    // 0 % too, before the packing writes anything.
     bool inStep = false;
     std::mutex m;
     std::condition_variable cv;
-    int posted = 0, taken = 0;
+    int posted = 0, taken = -1;
     bool ended = false;
 
     int64_t shown() const { return std::min(done.load(), total); }
@@ -787,6 +788,10 @@ bool WorkbookWriter::Close(const PackingProgress& meanwhile)
     int closeErrno = 0, syncErrno = 0;
     // On whichever thread packs the workbook: the locale and errno are that thread's own.
     const auto pack = [this, &err, &closeErrno, &syncErrno] {
+        if (Packing& q = s_->packing; q.inStep) {
+            std::unique_lock lock(q.m);
+            q.cv.wait(lock, [&q] { return q.taken == q.posted || q.stop; });
+        }
         CNumericLocale numbers(s_->cLocale);
         // The library leaves the system's reason of a failed file call in errno (its own text
         // only names the step that failed).
@@ -831,6 +836,8 @@ bool WorkbookWriter::Close(const PackingProgress& meanwhile)
         };
         tell(false);
         std::unique_lock lock(p.m);
+        p.taken = p.posted;
+        p.cv.notify_all();
         for (;;) {
             if (p.inStep)
                 p.cv.wait(lock, [&p] { return p.ended || p.taken != p.posted; });
