@@ -16,6 +16,7 @@
 #include "platform/printer/printers.h"
 #include "platform/ui/printer/systemprinters.h"
 #include "tests/alarmaudit/chooseranswers.h"
+#include "tests/support/waits.h"
 #include "tests/support/fakeprinters.h"
 #include "tests/support/fileanswers.h"
 #include "tests/support/python.h"
@@ -755,14 +756,15 @@ TEST_F(AuditGroup, OutputsShowTheirProgressAndKeepTheGroupsTableWhileEventsRun)
 
         // Then the close, the command's choosers and both opens, each group its own file.
         QStringList shown;
-        for (int i = 0; i < 30 && shown.size() < 2; ++i) {
-            m->timDoubleClick_Timer();
-            settle();
-            shown.clear();
-            for (int g = 1; g <= kWindowCount; ++g)
-                if (frmAuditTrailGroup* x = group(g); x && x->FileProperties().size() == 1)
-                    shown << x->FileProperties().front()->DataFileName;
-        }
+        (void)testsupport::stepUntil(
+            [&] {
+                shown.clear();
+                for (int g = 1; g <= kWindowCount; ++g)
+                    if (frmAuditTrailGroup* x = group(g); x && x->FileProperties().size() == 1)
+                        shown << x->FileProperties().front()->DataFileName;
+                return shown.size() >= 2;
+            },
+            [m] { m->timDoubleClick_Timer(); });
         EXPECT_TRUE(held.isNull()) << "the close is carried out once the work has ended";
         shown.sort();
         EXPECT_EQ(shown, QStringList({"second.ZTA", "third.ZTA"}));
@@ -810,8 +812,8 @@ TEST_F(AuditGroup, AStoppedOutputLeavesTheFileThatStoodThere)
             w->Button(QString::fromLatin1(o.key))->trigger();
             platform::setEventPumpHook({});
             EXPECT_EQ(pumps, 2) << "the work stops at the step that saw the stop";
-            for (int i = 0; i < 50 && stop == Stop::ProgramEnd && (main || w); ++i)
-                likeTheLoop();
+            if (stop == Stop::ProgramEnd)
+                (void)QTest::qWaitFor([&] { return !(main || w); }, testsupport::kWaitMs);
             EXPECT_EQ(testutil::readFile(answer), QByteArray("OLD"));
             EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{name}) << "a half file beside it";
             EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('|').toStdString();

@@ -11,6 +11,7 @@
 #include "platform/seams.h"
 #include "platform/ui/grid/gridview.h"
 #include "tests/alarmaudit/chooseranswers.h"
+#include "tests/support/waits.h"
 #include "tests/support/testutil.h"
 
 #include <QAction>
@@ -159,10 +160,7 @@ TEST_F(AuditOpens, ASecondOpenDuringTheFirstWaitsForItAndTakesAGroupOfItsOwn)
             });
             frmMain* m = openLikeAUser({first.path});
             ASSERT_NE(m, nullptr);
-            for (int i = 0; i < 50 && !(group(1) && group(2)); ++i) {
-                m->timDoubleClick_Timer();
-                settle();
-            }
+            (void)testsupport::stepUntil([] { return group(1) && group(2); }, [m] { m->timDoubleClick_Timer(); });
             platform::setEventPumpHook({});
             ASSERT_TRUE(asked);
             expectGroupShows(1, first);
@@ -245,6 +243,7 @@ TEST_F(AuditOpens, ClosesGoThroughDuringALoad)
             pumpLikeTheLoop();
         platform::setEventPumpHook({});
         ASSERT_TRUE(closed);
+        (void)QTest::qWaitFor([] { return frmMain::Instance() == nullptr; }, testsupport::kWaitMs);
         EXPECT_EQ(frmMain::Instance(), nullptr);
         EXPECT_TRUE(user.seen.isEmpty());
         for (int g = 1; g <= kWindowCount; ++g)
@@ -286,8 +285,7 @@ TEST_F(AuditOpens, EveryClickOfTheAuditButtonDuringAnOpenIsAnsweredAndNoneIsLost
     });
     frmMain* m = openLikeAUser({first.path});
     ASSERT_NE(m, nullptr);
-    for (int i = 0; i < 20 && !(group(1) && group(2)); ++i)
-        settle();
+    (void)QTest::qWaitFor([] { return group(1) && group(2); }, testsupport::kWaitMs);
     platform::setEventPumpHook({});
     ASSERT_GE(clicks, 3) << "clicks while the file loads and while its window fills";
     EXPECT_EQ(answers, QStringList(clicks, told + u'|' + told));

@@ -11,6 +11,7 @@
 #include "tests/datalist/listplan.h"
 #include "tests/mainroad/mainroadfixture.h"
 #include "tests/support/testutil.h"
+#include "tests/support/waits.h"
 
 #include "common/globals.h"
 #include "common/language.h"
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -43,6 +45,8 @@
 #include <vector>
 
 namespace {
+
+using testsupport::kWaitMs;
 
 // What a dialog shown was, the window it goes with, the window it stands in front of, and whether
 // it had the keys as it stood.
@@ -56,8 +60,8 @@ struct Shown {
 struct ShownDialogs {
     std::vector<Shown> shown;
     platform::ScopedModalHandler handler{[this](QDialog& d) {
-        for (int i = 0; i < 10 && QApplication::activeWindow() != &d; ++i)
-            QCoreApplication::processEvents();
+        // The window system gives it the keys in its own time.
+        (void)QTest::qWaitFor([&d] { return QApplication::activeWindow() == &d; }, kWaitMs);
         auto* box = qobject_cast<frmMessageBox*>(&d);
         shown.push_back({box ? box->MessageLabel()->text() : QString::fromLatin1(d.metaObject()->className()),
                          d.parentWidget() ? d.parentWidget()->window() : nullptr,
@@ -101,8 +105,7 @@ protected:
     {
         w.raise();
         w.activateWindow();
-        for (int i = 0; i < 20 && QApplication::activeWindow() != &w; ++i)
-            QCoreApplication::processEvents();
+        (void)QTest::qWaitFor([&w] { return QApplication::activeWindow() == &w; }, kWaitMs);
         ASSERT_EQ(QApplication::activeWindow(), &w);
     }
     // No window of the program has the keys, as when the progress window of a work that had them
@@ -115,7 +118,7 @@ protected:
             passing.show();
             activate(passing);
         }
-        QCoreApplication::processEvents();
+        (void)QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }, kWaitMs);
         ASSERT_EQ(QApplication::activeWindow(), nullptr);
     }
     // Runs `inside` from inside the pump of a work of `worker`; the work ends with no window
@@ -174,6 +177,7 @@ TEST_F(BoxesInFront, AKeptNoticeWithNoAskingWindowComesUpOverTheWindowInFront)
         ASSERT_TRUE(dialogs.shown.empty());
         for (int i = 0; i < 4; ++i)
             settle();
+        (void)QTest::qWaitFor([&dialogs] { return !dialogs.shown.empty(); }, kWaitMs);
         ASSERT_EQ(dialogs.shown.size(), 1u);
         QWidget* front = windows[size_t(c.stackedTop < 0 ? c.last : c.stackedTop)];
         EXPECT_EQ(dialogs.shown[0].owner, front) << "over " << front->windowTitle().toStdString();
@@ -201,6 +205,7 @@ TEST_F(BoxesInFront, AKeptNoticeKeepsTheWindowThatAskedItThroughShowMessage)
     });
     for (int i = 0; i < 4; ++i)
         settle();
+    (void)QTest::qWaitFor([&dialogs] { return dialogs.shown.size() >= 2; }, kWaitMs);
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("asked by B"));
     EXPECT_EQ(dialogs.shown[0].owner, windows[1].data());
@@ -226,6 +231,7 @@ TEST_F(BoxesInFront, TheWaitingOptionsDialogComesUpInFrontOfTheWindowInFront)
     ASSERT_TRUE(dialogs.shown.empty()) << "it waits for the work";
     for (int i = 0; i < 6; ++i)
         settle();
+    (void)QTest::qWaitFor([&dialogs] { return !dialogs.shown.empty(); }, kWaitMs);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("frmOptions"));
     EXPECT_EQ(dialogs.shown[0].owner, m);
@@ -259,6 +265,9 @@ TEST_F(BoxesInFront, AtTheProgramsEndKeptNoticesAreToldFirstInTheOrderAskedEachO
     });
     for (int i = 0; i < 6; ++i)
         settle();
+    // The close's own notice, and then the program's end.
+    const QPointer<frmMain> main(m);
+    (void)QTest::qWaitFor([&] { return dialogs.shown.size() >= 3 && main.isNull(); }, kWaitMs);
     ASSERT_EQ(dialogs.shown.size(), 3u);
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("first kept"));
     EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("second kept"));
@@ -269,7 +278,8 @@ TEST_F(BoxesInFront, AtTheProgramsEndKeptNoticesAreToldFirstInTheOrderAskedEachO
 
 namespace {
 
-// No window of the program has the keys, as when the progress window of a work has just gone.
+// No window of the program has the keys, as when the progress window of a work has just gone:
+// a passing window takes them and goes with them.
 void noWindowActiveNow()
 {
     {
@@ -277,26 +287,27 @@ void noWindowActiveNow()
         passing.resize(100, 50);
         passing.show();
         passing.activateWindow();
-        for (int i = 0; i < 20 && QApplication::activeWindow() != &passing; ++i)
-            QCoreApplication::processEvents();
+        (void)QTest::qWaitFor([&passing] { return QApplication::activeWindow() == &passing; }, kWaitMs);
+        ASSERT_EQ(QApplication::activeWindow(), &passing);
     }
-    QCoreApplication::processEvents();
+    (void)QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }, kWaitMs);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
 }
 
 // The data list of trend window 1 in front; `path` handed over by a second start while the list
 // writes its PDF (taken then by the main window's timer, opened once the output has ended); after
-// the output no window is active as the timer opens the hand-off. What the output wrote.
+// the output no window is active as the timer opens the hand-off, and `told` (what the hand-off
+// brings) is waited for. What the output wrote.
 class TimersBox : public outputtest::OutputFixture {
 protected:
-    QString handOverDuringThePdf(const QString& path, ShownDialogs& dialogs)
+    QString handOverDuringThePdf(const QString& path, ShownDialogs& dialogs, const std::function<bool()>& told)
     {
         frmMain* m = frmMain::Instance();
         QWidget* dataList = list();
         dataList->raise();
         dataList->activateWindow();
-        for (int i = 0; i < 20 && QApplication::activeWindow() != dataList; ++i)
-            QCoreApplication::processEvents();
-        EXPECT_EQ(QApplication::activeWindow(), dataList);
+        (void)QTest::qWaitFor([dataList] { return QApplication::activeWindow() == dataList; }, kWaitMs);
+        EXPECT_EQ(QApplication::activeWindow(), dataList) << activeName();
         bool handedOver = false;
         size_t shownInside = 0;
         platform::setEventPumpPeriod(std::chrono::milliseconds(0));
@@ -322,7 +333,14 @@ protected:
         m->timDoubleClick_Timer();
         for (int i = 0; i < 4; ++i)
             settle();
+        (void)QTest::qWaitFor(told, kWaitMs);
         return written;
+    }
+    // The window that has the keys, for a failure's message.
+    static std::string activeName()
+    {
+        const QWidget* w = QApplication::activeWindow();
+        return w ? std::string(w->metaObject()->className()) + " \"" + w->windowTitle().toStdString() + "\"" : "none";
     }
     // The trend windows' notices that stand (modeless, not answered by the test's handler).
     static std::vector<QWidget*> notices()
@@ -366,10 +384,15 @@ TEST_F(TimersBox, TheBoxOfAHandOffThatFindsNoFreeTrendWindowComesUpInFrontOfTheW
     };
     {
         const Boxes loadNotices;
-        for (int i = 0; i < 400 && filled() < kWindowCount; ++i) {
-            m->timDoubleClick_Timer();
-            settle();
-        }
+        // Every load over, none of them left to bring a window to the front later.
+        const auto idle = [] {
+            for (int w = 1; w <= kWindowCount; ++w)
+                if (TrendData(w).LoadIdle != -1)
+                    return false;
+            return !uikit::WindowWork::AnyRuns();
+        };
+        (void)testsupport::stepUntil([&] { return filled() == kWindowCount && idle(); },
+                                     [m] { m->timDoubleClick_Timer(); }, 60000);
     }
     ASSERT_EQ(filled(), kWindowCount);
     QWidget* dataList = list();
@@ -378,7 +401,7 @@ TEST_F(TimersBox, TheBoxOfAHandOffThatFindsNoFreeTrendWindowComesUpInFrontOfTheW
     const QString late = ztf(QStringLiteral("late.ztf"), listPlan(2, 60, [](int32_t r, int32_t) {
                                  return gen::fixedSample(40 + r % 5);
                              }));
-    const QString written = handOverDuringThePdf(late, dialogs);
+    const QString written = handOverDuringThePdf(late, dialogs, [&dialogs] { return !dialogs.shown.empty(); });
     EXPECT_FALSE(written.startsWith(u'(')) << written.toStdString();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(dialogs.shown[0].text.startsWith(Common::GetLangText(3276) + u'\n')) << dialogs.shown[0].text.toStdString();
@@ -402,7 +425,7 @@ TEST_F(TimersBox, TheNoticeOfAHandOffsFileThatIsNotThereComesUpInFrontOfTheWindo
     ASSERT_NE(dataList, nullptr);
     ShownDialogs dialogs;
     const QString missing = tmp.path(QStringLiteral("gone.ztf"));
-    handOverDuringThePdf(missing, dialogs);
+    handOverDuringThePdf(missing, dialogs, [] { return !notices().empty(); });
     EXPECT_TRUE(dialogs.shown.empty());
     const std::vector<QWidget*> shown = notices();
     ASSERT_EQ(shown.size(), 1u);
@@ -416,7 +439,6 @@ TEST_F(TimersBox, TheNoticeOfAHandOffsFileThatIsNotThereComesUpInFrontOfTheWindo
         << "in front of "
         << (notice->windowHandle()->transientParent() ? notice->windowHandle()->transientParent()->title().toStdString()
                                                       : std::string("nothing"));
-    for (int i = 0; i < 20 && QApplication::activeWindow() != notice; ++i)
-        QCoreApplication::processEvents();
+    (void)QTest::qWaitFor([notice] { return QApplication::activeWindow() == notice; }, kWaitMs);
     EXPECT_EQ(QApplication::activeWindow(), notice);
 }

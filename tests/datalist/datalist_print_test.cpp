@@ -3,6 +3,7 @@
 // that write PDFs, read back with pdftotext and pdfinfo.
 #include "tests/mainroad/mainroadfixture.h"
 #include "tests/datalist/listplan.h"
+#include "tests/support/waits.h"
 
 #include "common/helpers.h"
 #include "datalist/rowmodel.h"
@@ -495,8 +496,7 @@ TEST_F(DataListPrint, TheTrendWindowWaitsForARunningListPrint)
             settle();
             QThread::msleep(5);
         }
-        for (int i = 0; i < 20 && trend->Data().LoadIdle != -1; ++i)
-            settle();
+        (void)QTest::qWaitFor([trend] { return trend->Data().LoadIdle == -1; }, testsupport::kWaitMs);
     }
     EXPECT_EQ(trend->Data().LoadIdle, -1) << "the window's commands are back";
     EXPECT_EQ(trend->Data().RecordCount, 12) << "the drop loaded once the print was over";
@@ -559,6 +559,7 @@ TEST_F(DataListPrint, CommandsArrivingWhileAPrintRunsWaitForIt)
             settle();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+        (void)QTest::qWaitFor([&alive] { return !alive; }, testsupport::kWaitMs);
         EXPECT_FALSE(alive);
         EXPECT_EQ(TrendData(1).DataListOpen, 0);
     }

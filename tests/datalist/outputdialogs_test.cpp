@@ -7,6 +7,7 @@
 // hooks and windows, with the clicks fired from inside the output's pumps. And the hint bar
 // shows each of its texts whole in both languages.
 #include "tests/datalist/outputfixture.h"
+#include "tests/support/waits.h"
 
 #include "alarmaudit/ui/dlgAuditGroup.h"
 #include "alarmaudit/ui/frmAuditTrailGroup.h"
@@ -149,6 +150,7 @@ TEST_F(OutputDialogs, AMainWindowCommandThatAsksInADialogWaitsForTheOutput)
             EXPECT_EQ(knocked.toStdString(), alone.toStdString()) << "the output as a run left alone";
             for (int i = 0; i < 5; ++i)
                 settle();
+            (void)QTest::qWaitFor([&dialogs] { return !dialogs.empty(); }, testsupport::kWaitMs);
             ASSERT_EQ(dialogs.size(), 1u) << "the command ran once the output had ended";
             EXPECT_EQ(dialogs.front().name.toStdString(), c.dialog);
             EXPECT_TRUE(m->HintText->text().isEmpty()) << "nothing waits any more";

@@ -9,6 +9,7 @@
 // the program's own start, hooks and windows.
 #include "tests/datalist/outputfixture.h"
 #include "tests/support/ftpserver.h"
+#include "tests/support/waits.h"
 
 #include "common/ui/frmMessageBox.h"
 #include "common/ui/frmSplash.h"
@@ -281,10 +282,8 @@ protected:
                             ("FILECOUNT=1\r\nFILETYPE=1\r\nINTVAL=1000\r\nNAME=" + file + "\r\nSTART=0\r\nSTARTMSEC=0\r\n")
                                 .toUtf8());
         Boxes loadNotice;
-        for (int i = 0; i < 20 && !(ExistingTrendWindow(2) && ExistingTrendWindow(2)->Data().RecordCount > 0); ++i) {
-            frmMain::Instance()->timDoubleClick_Timer();
-            settle();
-        }
+        (void)testsupport::stepUntil([] { return ExistingTrendWindow(2) && ExistingTrendWindow(2)->Data().RecordCount > 0; },
+                                     [] { frmMain::Instance()->timDoubleClick_Timer(); });
         return ExistingTrendWindow(2);
     }
     // The tool windows beside the outputs, each shown (again, where something hid it): the marker
@@ -417,6 +416,7 @@ TEST_F(OutputGate, ABoxAskedFromInsideAWorksPumpIsRefusedAndTheWorksOwnBoxesCome
     shown.clear();
     for (int i = 0; i < 6; ++i)
         settle();
+    (void)QTest::qWaitFor([&shown] { return !shown.isEmpty(); }, testsupport::kWaitMs);
     EXPECT_EQ(shown, QStringList{QStringLiteral("an event's notice")});
     // The work over, every box comes up again.
     shown.clear();
@@ -546,6 +546,14 @@ TEST_F(OutputGate, NoCommandOfAnyOpenWindowOpensADialogInsideAnOutput)
         EXPECT_FALSE(server.commands().contains(QStringLiteral("RETR"))) << "nothing read from the recorder";
         for (int i = 0; i < 6; ++i)
             settle();
+        (void)QTest::qWaitFor(
+            [] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (qobject_cast<frmSplash*>(w) && w->isVisible())
+                        return false;
+                return true;
+            },
+            testsupport::kWaitMs);
         for (QWidget* w : QApplication::topLevelWidgets())
             EXPECT_FALSE(qobject_cast<frmSplash*>(w) && w->isVisible()) << "a progress window left standing";
     }
@@ -627,6 +635,7 @@ TEST_F(OutputGate, ADropDuringAnOutputIsRefusedWithItsTipAndLoadsNothing)
         drop(*second, {c});
         for (int i = 0; i < 8; ++i)
             settle();
+        (void)QTest::qWaitFor([&] { return second->Data().FileListNames.value(0) == c; }, testsupport::kWaitMs);
     }
     EXPECT_EQ(second->Data().FileListNames.value(0), c);
 }
@@ -722,6 +731,7 @@ TEST_F(OutputGate, ARightClickRefusedDuringAnOutputLeavesTheHintLineOnceTheOutpu
         EXPECT_EQ(said.size(), said.count(T(3349))) << said.join(u'\n').toStdString();
         for (int i = 0; i < 4; ++i)
             settle();
+        (void)QTest::qWaitFor([&] { return second->Commentset->text().isEmpty(); }, testsupport::kWaitMs);
         EXPECT_EQ(second->Commentset->text().toStdString(), "");
         QToolTip::hideText();
         QTest::qWait(1700); // the last refusal's tip gone by itself: nothing says it again
@@ -867,6 +877,7 @@ TEST_F(OutputGate, ANoticeAskedDuringAnOutputIsToldOnceAfterItAndNoTipSaysToTryA
         EXPECT_EQ(knocked.toStdString(), alone.toStdString());
         for (int i = 0; i < 8; ++i)
             settle();
+        (void)QTest::qWaitFor([&] { return !answers.after.filter(file).isEmpty(); }, testsupport::kWaitMs);
         const QStringList told = answers.after.filter(file);
         ASSERT_EQ(told.size(), 1) << answers.after.join(u'\n').toStdString();
         EXPECT_TRUE(told[0].contains(reason)) << told[0].toStdString();
@@ -926,6 +937,7 @@ TEST_F(OutputGate, NoticesKeptDuringAWorkAreToldOnceEachInTheOrderAsked)
     }
     for (int i = 0; i < 6; ++i)
         settle();
+    (void)QTest::qWaitFor([&shown] { return shown.size() >= 4; }, testsupport::kWaitMs);
     EXPECT_EQ(noticeAnswers, std::vector<int>(5, Message::IdOk));
     EXPECT_EQ(question, Message::IdNo);
     EXPECT_TRUE(tipAfterNotices.isEmpty()) << tipAfterNotices.toStdString();

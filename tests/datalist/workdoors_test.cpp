@@ -7,6 +7,7 @@
 #include "tests/mainroad/mainroadfixture.h"
 #include "tests/datalist/listplan.h"
 #include "tests/datalist/workbookreader.h"
+#include "tests/support/waits.h"
 #include "tests/support/fakeprinters.h"
 
 #include "datalist/rowmodel.h"
@@ -478,6 +479,7 @@ TEST_F(WorkDoors, OneDataListAWindowHoweverFastItsButtonIsPressed)
             settle();
             pumpLikeTheLoop();
         }
+        (void)QTest::qWaitFor([&trend] { return !trend; }, testsupport::kWaitMs);
         EXPECT_FALSE(trend) << "the window went";
         EXPECT_TRUE(listsOnScreen().isEmpty()) << "no list outlives its window";
         EXPECT_EQ(list(w), nullptr);

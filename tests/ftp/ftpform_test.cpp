@@ -628,6 +628,7 @@ TEST_F(ManualFtpTest, ClosingDuringAGetEndsItAtOnce)
     EXPECT_EQ(server->commandsEndingWith("QUIT").last(), "QUIT");
     // The close follows once the command has returned.
     QTest::qWait(50);
+    (void)QTest::qWaitFor([] { return !ftpForm::IsLoaded(); }, 20000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(ftpForm::IsLoaded());
     EXPECT_EQ(testutil::readFile(ftpForm::SettingsPath()).split('\n').value(0), "IPaddress=127.0.0.1\r");
@@ -660,6 +661,7 @@ TEST_F(ManualFtpTest, ToolbarCloseDuringAStalledGetEndsItAndClosesTheWindow)
     EXPECT_TRUE(QDir(local.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_EQ(server->commandsEndingWith("QUIT").last(), "QUIT");
     QTest::qWait(50);
+    (void)QTest::qWaitFor([] { return !ftpForm::IsLoaded(); }, 20000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(ftpForm::IsLoaded());
 }

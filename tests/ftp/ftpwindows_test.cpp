@@ -629,8 +629,10 @@ TEST_F(FtpWindowsTest, EditorShowsWholeAddresses)
     auto tipAt = [&](int col, int row) {
         const QPoint at = grid.visualRect(grid.grid()->index(row - 1, col - 1)).center();
         QMouseEvent move(QEvent::MouseMove, at, grid.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        // The tip comes by the grid's timer; each cell asked here tells a tip of its own.
+        const QString before = grid.LastTipText();
         QCoreApplication::sendEvent(grid.viewport(), &move);
-        QTest::qWait(600);
+        (void)QTest::qWaitFor([&] { return grid.LastTipText() != before; }, 20000);
         return grid.LastTipText();
     };
     EXPECT_EQ(tipAt(2, 2), "255.255.255.255");

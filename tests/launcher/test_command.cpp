@@ -55,8 +55,7 @@ protected:
     QStringList recorded()
     {
         QFile f(dir.path() + "/argv.txt");
-        for (int i = 0; i < 500 && !f.exists(); ++i)
-            QTest::qWait(10);
+        (void)QTest::qWaitFor([&f] { return f.exists(); }, 5000);
         QTest::qWait(50);
         if (!f.open(QIODevice::ReadOnly))
             return {};
@@ -151,6 +150,7 @@ TEST_F(KobriteCommand, AnsweringNoRunsNothingAndStaysOpen)
         messages.clear();
         dlg->m_colorButtons[0]->click();
         QTest::qWait(200);
+        (void)QTest::qWaitFor([this] { return !messages.isEmpty(); }, 5000);
         QCoreApplication::processEvents();
         ASSERT_EQ(messages.size(), 1) << caption;
         EXPECT_EQ(messages[0].caption, QString::fromUtf8(caption));

@@ -256,6 +256,7 @@ TEST_F(KobriteDialogs, SampleFollowsThePickerAtTheNextTimerTick)
     dd.m_nTimer.stop(); // the test gives the ticks itself, whatever the machine's load
     dd.show();
     QTest::qWait(50);
+    (void)QTest::qWaitFor([&dd] { return dd.m_sampleBackPainted == 0xFFFFFFu; }, 5000);
     QCoreApplication::processEvents();
     EXPECT_EQ(dd.m_sampleBackPainted, 0xFFFFFFu);
     dd.m_pickerBack->SetColor(0x0000FF); // the picker does not tell the dialog

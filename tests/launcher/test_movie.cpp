@@ -249,16 +249,13 @@ TEST_F(KobriteMovie, RealPlayerPlaysAShortClip)
     (void)mp;
     dlg->show();
     m->Play();
-    bool played = false;
-    for (int i = 0; i < 100 && !played; ++i) {
-        QTest::qWait(50);
-        played = m->player()->playState() == 3;
-    }
+    const bool played = QTest::qWaitFor([&m] { return m->player()->playState() == 3; }, 5000);
     if (!played)
         GTEST_SKIP() << "no media back end could play the clip here";
     EXPECT_EQ(m->player()->playState(), 3);
     m->PauseOrPlay();
     QTest::qWait(100);
+    (void)QTest::qWaitFor([&m] { return m->player()->playState() != 3; }, 5000);
     EXPECT_NE(m->player()->playState(), 3);
     EXPECT_EQ(m->GetUiMode(), "full");
 }

@@ -2,6 +2,7 @@
 // pump of the load the program ends cleanly (no window is touched once it has gone, nothing
 // stays open), and the files given to the load are kept for the next start, which opens them.
 #include "tests/mainroad/mainroadfixture.h"
+#include "tests/support/waits.h"
 #include "tests/support/fileselection.h"
 
 #include "common/language.h"
@@ -154,10 +155,8 @@ protected:
         SetUp();
         frmMain* m = openLikeAUser({});
         ASSERT_NE(m, nullptr);
-        for (int i = 0; i < 50 && MainSUB::AuditWindows[1].isNull(); ++i) {
-            m->timDoubleClick_Timer();
-            settle();
-        }
+        (void)testsupport::stepUntil([] { return !MainSUB::AuditWindows[1].isNull(); },
+                                     [m] { m->timDoubleClick_Timer(); });
         ASSERT_FALSE(MainSUB::AuditWindows[1].isNull());
         EXPECT_TRUE(MainSUB::AuditWindows[1]->isVisible());
         ASSERT_EQ(G.AuditGroupRecords[1].size(), size_t(events));
@@ -269,6 +268,7 @@ TEST_P(CloseDuringEachLoad, TheMainWindowClosedAtAnyPumpEndsCleanlyAndKeepsTheFi
             if (frmMain* m = frmMain::Instance()) // the load had fewer pumps this time
                 m->close();
             settleAll();
+            (void)QTest::qWaitFor([] { return frmMain::Instance() == nullptr; }, testsupport::kWaitMs);
             EXPECT_EQ(frmMain::Instance(), nullptr);
             for (int w = 1; w <= kWindowCount; ++w) {
                 EXPECT_EQ(ExistingTrendWindow(w), nullptr) << w;
@@ -382,6 +382,7 @@ TEST_F(CloseDuringLoad, AHandOffReachingAWindowAsTheCloseBeginsIsKept)
                 break; // from here on the close falls inside the load or after it
             m->close();
             settleAll();
+            (void)QTest::qWaitFor([] { return frmMain::Instance() == nullptr; }, testsupport::kWaitMs);
             ASSERT_EQ(frmMain::Instance(), nullptr);
             const QByteArray kept = testutil::readFile(trendFile());
             EXPECT_TRUE(kept.contains("NAME=" + data.toUtf8() + "\r\n")) << kept.constData();
@@ -394,10 +395,8 @@ TEST_F(CloseDuringLoad, AHandOffReachingAWindowAsTheCloseBeginsIsKept)
             SetUp();
             frmMain* next = openLikeAUser({});
             ASSERT_NE(next, nullptr);
-            for (int i = 0; i < 200 && !(TrendData(1).RecordCount == 240 && TrendData(1).LoadIdle == -1); ++i) {
-                next->timDoubleClick_Timer();
-                settle();
-            }
+            (void)testsupport::stepUntil([] { return TrendData(1).RecordCount == 240 && TrendData(1).LoadIdle == -1; },
+                                         [next] { next->timDoubleClick_Timer(); });
             EXPECT_EQ(TrendData(1).RecordCount, 240);
             EXPECT_EQ(G.Windows[1].WindowFileName, QStringLiteral("plant.ztf"));
             EXPECT_EQ(ExistingTrendWindow(2), nullptr);
@@ -487,12 +486,12 @@ TEST_F(CloseDuringLoad, AFileWhoseNameIsNotUtf8KeptAtACloseOpensMoreThanAMinuteL
         ASSERT_FALSE(QFileInfo(link).isSymLink());
         frmMain* m = openLikeAUser({});
         ASSERT_NE(m, nullptr);
-        for (int i = 0; i < 200 && !(TrendData(1).RecordCount == 240 && TrendData(1).LoadIdle == -1); ++i) {
-            m->timDoubleClick_Timer();
-            settle();
-            if (c.spoiled && !noticeTexts().isEmpty())
-                break;
-        }
+        (void)testsupport::stepUntil(
+            [&c] {
+                return (TrendData(1).RecordCount == 240 && TrendData(1).LoadIdle == -1) ||
+                       (c.spoiled && !noticeTexts().isEmpty());
+            },
+            [m] { m->timDoubleClick_Timer(); });
         EXPECT_FALSE(QFileInfo::exists(trendFile()));
         const QStringList said = boxes.texts + noticeTexts();
         EXPECT_FALSE(said.join(u'|').contains(QStringLiteral("names/"))) << qPrintable(said.join(u'|'));

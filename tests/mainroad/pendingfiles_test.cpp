@@ -1,6 +1,7 @@
 // Files given at start-up or handed over that the program does not open are named in one
 // message; several files go to the file-selection dialog, which opens what the user registers.
 #include "tests/mainroad/mainroadfixture.h"
+#include "tests/support/waits.h"
 
 #include "shell/commandline.h"
 #include "recorder/time/timebase.h"
@@ -420,6 +421,7 @@ TEST_F(PendingFiles, TheNoticeOfFilesLeftOutAndTheVerifiedBoxComeOneAfterTheOthe
     openLikeAUser({bad, good});
     for (int i = 0; i < 10; ++i)
         settle();
+    (void)QTest::qWaitFor([&modal] { return !modal.isEmpty(); }, testsupport::kWaitMs);
     ASSERT_EQ(modal.size(), 1) << qPrintable(modal.join(u'|'));
     EXPECT_TRUE(modal[0].contains(Common::GetLangText(579))) << qPrintable(modal[0]);
     EXPECT_TRUE(behind.isEmpty()) << "a notice stood behind the box: " << qPrintable(behind.join(u'|'));
@@ -486,6 +488,7 @@ TEST_F(PendingFiles, ANamedPipeIsNamedAndNeverWaitedFor)
     m->timDoubleClick_Timer();
     for (int i = 0; i < 4; ++i)
         settle();
+    (void)QTest::qWaitFor([] { return !noticeTexts().isEmpty(); }, testsupport::kWaitMs);
     notices = noticeTexts();
     ASSERT_EQ(notices.size(), 1) << qPrintable(notices.join(u'|'));
     EXPECT_TRUE(notices[0].contains(pipeName + QStringLiteral(": ") + reason)) << qPrintable(notices[0]);
@@ -498,6 +501,7 @@ TEST_F(PendingFiles, ANamedPipeIsNamedAndNeverWaitedFor)
     ExistingTrendWindow(1)->DropFiles({tmp.path(QStringLiteral("pipe.ztf")), other});
     for (int i = 0; i < 4; ++i)
         settle();
+    (void)QTest::qWaitFor([&] { return !answers.messages.isEmpty(); }, testsupport::kWaitMs);
     ASSERT_FALSE(answers.messages.isEmpty());
     EXPECT_EQ(answers.messages[0], Common::GetLangText(3221) + u'\n' + pipeName) << qPrintable(answers.messages.join(u'|'));
     EXPECT_EQ(ExistingTrendWindow(1)->Data().FileListNames.value(0), other);
@@ -527,6 +531,7 @@ TEST_F(PendingFiles, FilesPastTheLimitAreNamedAndTheLoadedOnesVerified)
     openLikeAUser(files);
     for (int i = 0; i < 10; ++i)
         settle();
+    (void)QTest::qWaitFor([&] { return answers.messages.size() >= 2; }, testsupport::kWaitMs);
     EXPECT_EQ(answers.dialogs, 1);
     ASSERT_EQ(answers.messages.size(), 2) << qPrintable(answers.messages.join(u'|'));
     EXPECT_EQ(answers.messages[0], Common::GetLangText(3222).replace(QStringLiteral("%1"), QStringLiteral("3")) +

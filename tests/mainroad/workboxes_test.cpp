@@ -3,6 +3,7 @@
 // keys; a program that closes during a load shows no further box of it; the screenshot walk
 // begins only once the load has ended; a second start's file waits for another window's work.
 #include "tests/mainroad/mainroadfixture.h"
+#include "tests/support/waits.h"
 
 #include "common/ui/frmSplash.h"
 #include "common/ui/messagebox.h"
@@ -83,8 +84,8 @@ TEST_F(WorkBoxes, TheCancelQuestionStandsInFrontOfTheBusyWindowAndTakesTheKeys)
         if (busy && box->windowHandle()) {
             EXPECT_EQ(box->windowHandle()->transientParent(), busy->windowHandle()) << "in front of the progress window";
         }
-        for (int i = 0; i < 20 && QGuiApplication::focusWindow() != box->windowHandle(); ++i)
-            QCoreApplication::processEvents();
+        (void)QTest::qWaitFor([box] { return QGuiApplication::focusWindow() == box->windowHandle(); },
+                              testsupport::kWaitMs);
         EXPECT_EQ(QGuiApplication::focusWindow(), box->windowHandle()) << "the question has the keys";
         EXPECT_EQ(box->focusWidget(), box->Button(0));
         if (QWindow* keys = QGuiApplication::focusWindow())
@@ -139,8 +140,7 @@ TEST_F(WorkBoxes, EveryDialogAskedWhileAProgressWindowStandsComesUpInFrontOfIt)
     EXPECT_TRUE(busy.isNull() || !busy->isVisible());
     // The user gives the commands in the main window.
     m->activateWindow();
-    for (int i = 0; i < 20 && QApplication::activeWindow() != m; ++i)
-        QCoreApplication::processEvents();
+    (void)QTest::qWaitFor([m] { return QApplication::activeWindow() == m; }, testsupport::kWaitMs);
     ASSERT_EQ(QApplication::activeWindow(), m);
     askAll();
     for (const auto& [transient, own] : parents) {
@@ -183,6 +183,7 @@ TEST_F(WorkBoxes, AProgramThatClosesDuringALoadShowsNoFurtherBoxOfIt)
             for (const int later : {total - 1, total})
                 if (later > moments.back())
                     moments.push_back(later);
+            (void)QTest::qWaitFor([&boxes] { return !boxes.texts.isEmpty(); }, testsupport::kWaitMs);
             EXPECT_EQ(boxes.texts, QStringList{Common::GetLangText(579)}) << "verified";
             continue;
         }
@@ -190,6 +191,7 @@ TEST_F(WorkBoxes, AProgramThatClosesDuringALoadShowsNoFurtherBoxOfIt)
             m->close();
         for (int i = 0; i < 12; ++i)
             pumpLikeTheLoop();
+        (void)QTest::qWaitFor([] { return frmMain::Instance() == nullptr; }, testsupport::kWaitMs);
         EXPECT_EQ(frmMain::Instance(), nullptr);
         EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'|'));
         if (HasFailure())
@@ -266,13 +268,12 @@ TEST_F(WorkBoxes, ASecondStartsFileWaitsForAViewSave)
     ASSERT_TRUE(handed);
     EXPECT_FALSE(QFileInfo::exists(trendHandOff())) << "taken at once";
     EXPECT_TRUE(QFileInfo::exists(view));
-    for (int i = 0; i < 20 && !(ExistingTrendWindow(2) && ExistingTrendWindow(2)->Data().RecordCount > 0); ++i) {
-        m->timDoubleClick_Timer();
-        settle();
-    }
+    (void)testsupport::stepUntil([] { return ExistingTrendWindow(2) && ExistingTrendWindow(2)->Data().RecordCount > 0; },
+                                 [m] { m->timDoubleClick_Timer(); });
     frmScrollTime* opened = ExistingTrendWindow(2);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->Data().RecordCount, 60);
     EXPECT_TRUE(boxesInTheSave.isEmpty()) << qPrintable(boxesInTheSave.join(u'|'));
+    (void)QTest::qWaitFor([&boxesAfter] { return !boxesAfter.isEmpty(); }, testsupport::kWaitMs);
     EXPECT_EQ(boxesAfter, QStringList{Common::GetLangText(579)});
 }

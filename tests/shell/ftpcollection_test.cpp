@@ -16,6 +16,7 @@
 #include "common/ui/windowwork.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/support/ftpserver.h"
+#include "tests/support/waits.h"
 #include "tests/support/messageboxes.h"
 
 #include <QAction>
@@ -255,6 +256,7 @@ TEST_F(FtpCollectionWiring, TheMainWindowClosedDuringACollectionGoesWhenTheColle
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    (void)QTest::qWaitFor([&m] { return m.isNull(); }, testsupport::kWaitMs);
     EXPECT_TRUE(m.isNull());
     EXPECT_FALSE(ftpDataForm::IsLoaded() && ftpDataForm::Instance().isVisible());
     EXPECT_TRUE(QFileInfo::exists(G.AppFolders[3] + QStringLiteral("FTPDataSet.ini")));
@@ -424,6 +426,7 @@ TEST_F(FtpCollectionWiring, WhatIsPressedDuringReadAllKeepsTheStoredTimes)
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+        (void)QTest::qWaitFor([&m] { return m.isNull(); }, testsupport::kWaitMs);
         EXPECT_TRUE(m.isNull());
         FtpSettings = {};
         FTPFile().FTPDataFi();
@@ -559,8 +562,7 @@ TEST_F(FtpCollectionWiring, TheListOfAnEndedRunsDailyCollectionKeepsNoClientOfIt
     platform::setClock([&] { return now; });
     auto closeAndWait = [](QPointer<frmMain>& m) {
         m->close();
-        for (int i = 0; i < 100 && m; ++i)
-            QTest::qWait(10);
+        (void)QTest::qWaitFor([&m] { return m.isNull(); }, testsupport::kWaitMs);
         ASSERT_TRUE(m.isNull()) << "the main window outlived its close";
     };
     QPointer<frmMain> m = wiredMain();

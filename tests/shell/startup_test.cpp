@@ -11,6 +11,7 @@
 #include "common/ui/toolkitlanguage.h"
 #include "platform/seams.h"
 #include "tests/support/testutil.h"
+#include "tests/support/waits.h"
 
 #include <QAbstractFileIconProvider>
 #include <QApplication>
@@ -489,12 +490,14 @@ TEST(StartUp, AFirstStartNamesWhatStandsAtTheHandOffLockAndTheKeptFiles)
         frmMain* m = frmMain::Instance();
         ASSERT_NE(m, nullptr);
         QStringList shown;
-        for (int i = 0; i < 20 && shown.isEmpty(); ++i) {
-            QCoreApplication::processEvents();
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* box = qobject_cast<frmMessageBox*>(top); box && box->isVisible())
-                    shown << box->MessageLabel()->text();
-        }
+        (void)QTest::qWaitFor(
+            [&shown] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* box = qobject_cast<frmMessageBox*>(top); box && box->isVisible())
+                        shown << box->MessageLabel()->text();
+                return !shown.isEmpty();
+            },
+            testsupport::kWaitMs);
         ASSERT_EQ(shown.size(), 1);
         const QString expected = Common::GetLangText(3300) + u'\n' + lock + QStringLiteral(": ") +
                                  Common::GetLangText(c.reasonText) + u'\n' + Common::GetLangText(3301) + u'\n' + data +

@@ -4,6 +4,7 @@
 // question, and the window then closes with its backups written and its number freed. A window
 // closed, emptied or abandoned after a load keeps nothing of that load.
 #include "tests/support/registeredwindows.h"
+#include "tests/support/waits.h"
 
 #include "platform/chart/chart2d.h"
 #include "platform/seams.h"
@@ -56,6 +57,13 @@ protected:
     {
         for (int i = 0; i < 10; ++i)
             pumpLikeTheLoop();
+    }
+    // The same, then the events, the clock's too, until `done`, for at most the tests' wait.
+    template <class Done>
+    static void settleUntil(Done done)
+    {
+        settleAll();
+        (void)QTest::qWaitFor(done, testsupport::kWaitMs);
     }
     // A data file of 4 channels and 600 records in which every 50th record carries an alarm
     // (the load marks those points on the chart, letting events run as it goes).
@@ -118,7 +126,7 @@ TEST_F(ClosingWorkTest, AWindowAskedToGoWhileItsWorkRunsGoesWhenTheWorkIsOver)
                 f->EnableLoadControls(-1);
             }
         }
-        settleAll();
+        settleUntil([&f] { return f.isNull(); });
         EXPECT_TRUE(f.isNull());
         EXPECT_EQ(ScrollTM::ExistingTrendWindow(3), nullptr);
         EXPECT_EQ(G.Windows[3].GroupInUse, 0);
@@ -151,7 +159,7 @@ TEST_F(ClosingWorkTest, TheProgramsEndDuringAWindowCommandWaitsForTheCommand)
     f->Toolbar2Button(1)->setEnabled(true);
     f->Toolbar2Button(1)->trigger();
     EXPECT_TRUE(aliveToTheEnd);
-    settleAll();
+    settleUntil([&] { return f.isNull() && main.isNull(); });
     EXPECT_TRUE(f.isNull());
     EXPECT_TRUE(main.isNull());
     EXPECT_EQ(G.Windows[3].GroupInUse, 0);
@@ -174,7 +182,7 @@ TEST_F(ClosingWorkTest, TheProgramsEndDuringAHandedOverLoadAbandonsItWithoutAQue
         pumpLikeTheLoop();
     });
     QPointer<frmScrollTime> f = handOverFollowed(path, 2);
-    settleAll();
+    settleUntil([&f] { return f.isNull(); });
     platform::setEventPumpHook({});
     EXPECT_GE(pumps, 1);
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
@@ -201,7 +209,7 @@ TEST_F(ClosingWorkTest, TheProgramsEndAtAnyPumpOfALoadLeavesNothingBehind)
     {
         Boxes boxes;
         QPointer<frmScrollTime> f = handOverFollowed(path, 2);
-        settleAll();
+        settleUntil([&f] { return f.isNull() || (f->Data().RecordCount == 600 && f->Data().LoadIdle == -1); });
         ASSERT_FALSE(f.isNull());
         ASSERT_EQ(f->Data().RecordCount, 600);
         ASSERT_EQ(f->Data().ShowAlarmPoints, -1);
@@ -225,7 +233,7 @@ TEST_F(ClosingWorkTest, TheProgramsEndAtAnyPumpOfALoadLeavesNothingBehind)
         settleAll();
         if (frmMain* m = frmMain::Instance()) // the load had fewer pumps this time
             m->close();
-        settleAll();
+        settleUntil([&f] { return f.isNull(); });
         EXPECT_TRUE(f.isNull());
         EXPECT_EQ(TrendData(2).LoadIdle, -1);
         EXPECT_EQ(TrendData(2).BusyCount, 0);
@@ -251,7 +259,7 @@ TEST_F(ClosingWorkTest, TheProgramsEndDuringAnAuditLoadLeavesNoWindowBehind)
     // loader's next pump runs the deletion that the close posted.
     QTimer::singleShot(0, m.data(), [m] { m->close(); });
     m->OpenAuditGroup(1);
-    settleAll();
+    settleUntil([&m] { return m.isNull(); });
     EXPECT_TRUE(m.isNull());
     for (QWidget* top : QApplication::topLevelWidgets())
         EXPECT_FALSE(top->isVisible()) << top->metaObject()->className();
@@ -369,7 +377,11 @@ TEST_F(ClosingWorkTest, AWindowClosedOrEmptiedAfterALoadKeepsNothingOfIt)
             QFile::remove(etc::TrendStylePath(2));
             Boxes boxes;
             QPointer<frmScrollTime> f = handOverFollowed(path, 2, file.type, file.kind);
-            settleAll();
+            settleUntil([&] {
+                return f.isNull() || (TrendData(2).LoadIdle == -1 &&
+                                      (end == End::Abandoned ? !boxes.texts.isEmpty()
+                                                             : f->Data().RecordCount == file.records));
+            });
 
             platform::setEventPumpHook({});
             ASSERT_FALSE(f.isNull());
