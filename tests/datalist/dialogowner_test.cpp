@@ -257,9 +257,10 @@ TEST_F(DialogOwner, ATrendWindowsDialogsBelongToItOverTheWindowsKeptInFront)
     }
 }
 
-// A dialog of one list while the other list stands higher, and a box of a window that is not kept
-// in front (the parameter list's question before it prints): each belongs to the window that asked
-// it, and the keys go back there.
+// A dialog of one list while the other list stands higher, a box of a window that is not kept in
+// front (the parameter list's question before it prints), the main window's Options, the FTP
+// window's address dialog and an audit group's filter: each belongs to the window that asked it,
+// and the keys go back there.
 TEST_F(DialogOwner, AListsAndTheParameterListsDialogsBelongToThem)
 {
     frmScrollTime* f = openEveryWindow();
@@ -291,6 +292,18 @@ TEST_F(DialogOwner, AListsAndTheParameterListsDialogsBelongToThem)
         SCOPED_TRACE("the parameter list's question before it prints, the FTP window highest");
         stackHighest(&ftpForm::Instance());
         expectOwnedBy(*params, Close::Reject, [&] { params->tlbMain_ButtonClick(QStringLiteral("prnt")); });
+    }
+    {
+        SCOPED_TRACE("the main window's Options, the data list highest");
+        stackHighest(dataList);
+        frmMain* m = frmMain::Instance();
+        expectOwnedBy(*m, Close::Escape, [m] { m->ExecToolbarCommand(6); });
+    }
+    {
+        SCOPED_TRACE("the FTP window's address dialog, the data list highest");
+        stackHighest(dataList);
+        ftpForm& ftp = ftpForm::Instance();
+        expectOwnedBy(ftp, Close::Escape, [&ftp] { QTest::mouseDClick(ftp.TAddress, Qt::LeftButton); });
     }
     {
         SCOPED_TRACE("an audit group's filter, the FTP window highest");
