@@ -33,12 +33,20 @@ xcb_window_t Root(xcb_connection_t* c)
     return it.rem ? it.data->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
+// Interned once for the connection it was asked on: an atom stands for the connection's life, and
+// the order is read as each box shows, where a second round trip to the server would be one more
+// wait.
 xcb_atom_t StackingAtom(xcb_connection_t* c)
 {
+    static xcb_connection_t* asked = nullptr;
+    static xcb_atom_t atom = XCB_ATOM_NONE;
+    if (c == asked && atom != XCB_ATOM_NONE)
+        return atom;
     static const char kName[] = "_NET_CLIENT_LIST_STACKING";
     xcb_intern_atom_reply_t* r =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(kName)), kName), nullptr);
-    const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    asked = c;
     std::free(r);
     return atom;
 }

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QScopeGuard>
 #include <QTreeView>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -334,6 +335,72 @@ bool standsBeforeBusyWindows(const QWidget* w)
 // on top in front of the active one.
 QWidget* windowLookedAt(const QWidget& dialog) { return FrontWindow(&dialog); }
 
+// The standing window that came to the front last, `except` left out.
+QWidget* lastToTheFront(const QWidget* except)
+{
+    const std::vector<QPointer<QWidget>>& order = frontOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (QWidget* w = it->data(); w && w != except && standsForTheUser(w))
+            return w;
+    return nullptr;
+}
+
+// The window `dialog` belongs to where it stands and the user works in the program (one of its
+// windows has the keys, or its own window had them last: a window that took them as it came and
+// went, as a window showing a load may, left none with them): the window it was made for, which
+// asked it. Otherwise none, and the dialog comes over the window in front: a box that no standing
+// window asks (a kept notice whose window has gone, a timer's, a hand-off's, the end of an output),
+// or one told while the user is in another window than the one it is for and none of the program
+// has the keys.
+QWidget* owningWindow(const QWidget& dialog)
+{
+    QWidget* own = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    if (!own || !standsForTheUser(own))
+        return nullptr;
+    if (!QApplication::activeWindow() && lastToTheFront(&dialog) != own)
+        return nullptr;
+    return own;
+}
+
+// Whether a window kept on top stands beside `dialog` (a list, the manual FTP window, the dialog's
+// own window when it is kept on top): the window manager stacks it above every window that is not,
+// and a dialog that is not would come up under it.
+bool windowKeptOnTopStands(const QWidget& dialog)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &dialog && standsForTheUser(w) && !isBusyWindow(w) &&
+            w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return true;
+    return false;
+}
+
+// Set on a dialog kept on top only while it is shown.
+constexpr char kOnTopWhileShown[] = "platformOnTopWhileShown";
+
+// `dialog`, shown now, is kept on top until it hides: over every window kept on top, without
+// being made theirs. Its band changes in place (setWindowFlags would hide it as it shows).
+void keepOnTopWhileShown(QWidget& dialog)
+{
+    if (dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        return;
+    const Qt::WindowFlags flags = dialog.windowFlags() | Qt::WindowStaysOnTopHint;
+    dialog.overrideWindowFlags(flags);
+    if (QWindow* handle = dialog.windowHandle())
+        handle->setFlags(flags);
+    dialog.setProperty(kOnTopWhileShown, true);
+}
+
+void endOnTopWhileShown(QWidget& dialog)
+{
+    if (!dialog.property(kOnTopWhileShown).toBool())
+        return;
+    dialog.setProperty(kOnTopWhileShown, QVariant());
+    const Qt::WindowFlags flags = dialog.windowFlags() & ~Qt::WindowStaysOnTopHint;
+    dialog.overrideWindowFlags(flags);
+    if (QWindow* handle = dialog.windowHandle())
+        handle->setFlags(flags);
+}
+
 class DialogsInFront final : public QObject {
 public:
     using QObject::QObject;
@@ -341,11 +408,17 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if ((e->type() != QEvent::Show && e->type() != QEvent::WindowActivate) || !o->isWidgetType())
+        if ((e->type() != QEvent::Show && e->type() != QEvent::WindowActivate && e->type() != QEvent::Hide) ||
+            !o->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(o);
         if (!w->isWindow())
             return false;
+        if (e->type() == QEvent::Hide) {
+            if (!e->spontaneous())
+                endOnTopWhileShown(*w);
+            return false;
+        }
         if (e->type() == QEvent::WindowActivate || !e->spontaneous())
             cameToFront(w);
         // The show event comes before the window is mapped: the window manager reads the
@@ -363,12 +436,22 @@ protected:
         QWindow* handle = w->windowHandle();
         QWidget* front = BusyWindowFor(*w);
         if (!front) {
-            // Kept beside its own window (its parent), which it goes with, and stacked by the
-            // window manager above the window the user looks at, whichever window asked it and
-            // whenever: the window manager puts a dialog just above the window it is transient for.
-            QWidget* looked = windowLookedAt(*w);
-            if (looked && (!w->parentWidget() || w->parentWidget()->window() != looked))
-                front = looked;
+            if (QWidget* own = owningWindow(*w)) {
+                // The window that asked it owns it: the window manager stacks it just above that
+                // window and gives that window the keys back as it closes. Kept on top while it
+                // stands where a window kept on top would otherwise cover it, never made that
+                // window's (the keys would go there at its close).
+                front = own;
+                if (windowKeptOnTopStands(*w))
+                    keepOnTopWhileShown(*w);
+            } else {
+                // Kept beside its own window (its parent), which it goes with, and stacked by the
+                // window manager above the window the user looks at: the window manager puts a
+                // dialog just above the window it is transient for.
+                QWidget* looked = windowLookedAt(*w);
+                if (looked && (!w->parentWidget() || w->parentWidget()->window() != looked))
+                    front = looked;
+            }
         }
         if (front && handle && front->windowHandle())
             handle->setTransientParent(front->windowHandle());

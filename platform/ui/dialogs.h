@@ -110,10 +110,15 @@ void setDialogOwner(QWidget& dialog, QWidget* asking);
 // transient for: the busy window while one stands (a window kept in front that shows a work
 // without taking the focus, the progress window of a load, print or export: the last one shown,
 // the one over the dialog's own window first; two windows kept on top are otherwise stacked in
-// whatever order they happen to be mapped), else the window the user looks at (FrontWindow: a
-// window kept on top may stand in front of the active one) when that is not its own window. The dialog keeps its parent, the window it
-// goes with. Also keeps the order the program's windows come to the front in. Installed once at
-// start-up, before the first window shows.
+// whatever order they happen to be mapped); else, while one of the program's windows has the keys,
+// its own window (its parent's, the window that asked it), which gets the keys back as it closes,
+// the dialog kept on top while it is shown where a window kept on top stands (a list, the manual
+// FTP window) so that it stands above that window without being made its; else (no window of the
+// program has the keys, or its own window does not stand) the window the user looks at
+// (FrontWindow: a window kept on top may stand in front of the active one) when that is not its
+// own window. The dialog keeps its parent, the window it goes with. Also keeps the order the
+// program's windows come to the front in. Installed once at start-up, before the first window
+// shows.
 void KeepDialogsInFront();
 // The busy window that `dialog`, shown now, would stand in front of; nullptr when none stands.
 QWidget* BusyWindowFor(const QWidget& dialog);

@@ -909,3 +909,40 @@ TEST(GridView, ANumberWithoutRoomIsNeverDrawnCut)
     // A word is left to the style, which cuts it after its first characters.
     EXPECT_EQ(style.seen[std::pair(1, 2)], word);
 }
+
+// A sliver of a column at the grid's edge, too narrow for the ellipsis itself: its numbers are
+// drawn as nothing, not as a cut ellipsis ("··") nor a cut digit; a word there is left to the
+// style, as before (it draws nothing it cannot elide). The ellipsis alone where it fits is kept
+// (above).
+TEST(GridView, ASliverOfAColumnDrawsNoNumberAndNoCutEllipsis)
+{
+    CellTextRecorder style; // outlives the grid that draws with it
+    GridView v;
+    v.setStyle(&style);
+    GridModel& m = *v.grid();
+    m.SetMaxRows(3);
+    m.SetMaxCols(2);
+    const QString word = QStringLiteral("Temperature");
+    m.SetText(2, 1, QStringLiteral("2.50E-05"));
+    m.SetText(2, 2, QStringLiteral("7"));
+    m.SetText(2, 3, word);
+    for (int r = 1; r <= 3; ++r)
+        m.SetAlignment(2, r, Qt::AlignRight | Qt::AlignVCenter);
+    v.verticalHeader()->hide();
+    v.resize(300, 200);
+    v.show();
+    QApplication::processEvents();
+    const QFontMetrics fm(v.font());
+    const int sliver = 3;
+    v.setColumnWidth(0, v.viewport()->width() - sliver);
+    v.setColumnWidth(1, 200);
+    QApplication::processEvents();
+    ASSERT_EQ(v.viewport()->width() - v.columnViewportPosition(1), sliver);
+    ASSERT_GT(fm.horizontalAdvance(QChar(0x2026)), sliver);
+    style.seen.clear();
+    (void)v.viewport()->grab();
+    ASSERT_TRUE(style.seen.count(std::pair(0, 1))) << "the sliver is drawn";
+    EXPECT_EQ(style.seen[std::pair(0, 1)], QString());
+    EXPECT_EQ(style.seen[std::pair(1, 1)], QString());
+    EXPECT_EQ(style.seen[std::pair(2, 1)], word);
+}

@@ -257,8 +257,13 @@ protected:
         const QWidget* w = o->widget;
         QStyle* st = w ? w->style() : QApplication::style();
         const int margin = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
-        if (o->fontMetrics.horizontalAdvance(o->text) > numberRoom_.width() - 2 * margin)
-            o->text = QString(QChar(0x2026));
+        const int room = numberRoom_.width() - 2 * margin;
+        if (o->fontMetrics.horizontalAdvance(o->text) <= room)
+            return;
+        // A sliver of a column (its edge at the viewport's) with no room for the ellipsis either
+        // shows nothing, as a word there shows nothing: a cut ellipsis reads as dots.
+        const QString ellipsis(QChar(0x2026));
+        o->text = o->fontMetrics.horizontalAdvance(ellipsis) <= room ? ellipsis : QString();
     }
 
 private:

@@ -230,6 +230,8 @@ void frmScrollTime::RunReplay()
         ScrollTM::ShowNotAvailable();
         return;
     }
+    // Made for the window number, it is this window's: it stands on it and gives it the keys back.
+    platform::setDialogOwner(*replay, this);
     platform::execModal(*replay);
     // The replay window unloads when it closes: every use loads it afresh.
     if (slot)
