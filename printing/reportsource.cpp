@@ -43,7 +43,14 @@ QString TrendReportSource::StatusText(int32_t row, int32_t channel) const
 
 double TrendReportSource::Value(int32_t channel, int32_t point, double plotted) const
 {
-    return etc::PenPointValue(w_, chart_, channel, point, plotted, int16_t(channel), group_);
+    if (!inTable(channel))
+        return etc::PenPointValue(w_, chart_, channel, point, plotted, int16_t(channel), group_);
+    if (readers_.empty())
+        readers_.resize(size_t(kPenCount) + 1);
+    std::optional<etc::PenPointReader>& r = readers_[size_t(channel)];
+    if (!r)
+        r.emplace(w_, chart_, channel, int16_t(channel), group_);
+    return r->Value(point, plotted);
 }
 
 double TrendReportSource::RoundStatistic(double value, double largest, int64_t count, int32_t channel) const

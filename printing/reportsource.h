@@ -5,8 +5,11 @@
 #include "platform/chart/chart2d.h"
 #include "printing/clsSpreadPrint.h"
 #include "printing/reportsheet.h"
+#include "trend/interaction/seriesstats.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 struct TrendWindowData;
 
@@ -47,6 +50,9 @@ private:
     const TrendWindowData& w_;
     int16_t group_;
     ReportListView list_;
+    // By channel: its pen read for every page and the CSV (the sheet stands modal over a window
+    // whose pens and records stay as they are while it is open).
+    mutable std::vector<std::optional<etc::PenPointReader>> readers_;
 };
 
 } // namespace report

@@ -19,8 +19,15 @@ QString TrendSpreadData::SampleTimeText(int32_t sample) const
 
 QString TrendSpreadData::ValueText(double plotted, int32_t channel, int32_t point) const
 {
-    return etc::FormatValueText(etc::PenPointValue(w_, chart_, channel, point, plotted, int16_t(channel), group_),
-                                w_.ChannelTable[channel].FormatCode);
+    if (channel < 1 || channel > kPenCount)
+        return etc::FormatValueText(etc::PenPointValue(w_, chart_, channel, point, plotted, int16_t(channel), group_),
+                                    w_.ChannelTable[channel].FormatCode);
+    if (readers_.empty())
+        readers_.resize(size_t(kPenCount) + 1);
+    std::optional<etc::PenPointReader>& r = readers_[size_t(channel)];
+    if (!r)
+        r.emplace(w_, chart_, channel, int16_t(channel), group_);
+    return etc::FormatValueText(r->Value(point, plotted), w_.ChannelTable[channel].FormatCode);
 }
 
 QString TrendSpreadData::StatusText(int32_t sampleRow, int32_t channel) const

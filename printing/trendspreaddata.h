@@ -5,6 +5,10 @@
 // value has none) and the alarm states.
 #include "platform/chart/chart2d.h"
 #include "printing/clsSpreadPrint.h"
+#include "trend/interaction/seriesstats.h"
+
+#include <optional>
+#include <vector>
 
 struct TrendWindowData;
 
@@ -25,4 +29,6 @@ private:
     const TrendWindowData& w_;
     int16_t group_;
     int levels_;
+    // By channel: its pen read for the whole print (made for one run over the list's rows).
+    mutable std::vector<std::optional<etc::PenPointReader>> readers_;
 };

@@ -89,6 +89,15 @@ bool exponentTextValid(const QString& text, int storedDecimals)
 
 } // namespace
 
+bool ScaleBeyondNumberCells(const QString& low, const QString& high)
+{
+    auto beyond = [](const QString& text) {
+        double v = 0;
+        return CellNumber(text, v) && std::abs(v) > kScaleLimit && std::abs(v) <= ScrollTM::kExponentScaleLimit;
+    };
+    return beyond(low) || beyond(high);
+}
+
 PenRowFault CheckPenRow(const PenRowTexts& row, int32_t valueKind, int storedDecimals)
 {
     double d = 0, low = 0, high = 0;

@@ -45,6 +45,12 @@ bool TypedNumber(const QString& text, double& out);
 // every window writes it with one decimal sign.
 QString StoredScaleText(const QString& typed);
 
+// Whether a pen's stored scale has an end its number cells cannot hold: a number beyond
+// -300000..300000 that a scale still takes (a CSV channel's 987654321.0001; not the unset 1E+308).
+// Such a scale's cells take its texts as stored, as an exponent scale's do, so the range shows
+// and stays the pen's.
+bool ScaleBeyondNumberCells(const QString& low, const QString& high);
+
 // |value| within 9, 9.9, 9.99 ... for 0, 1, 2 ... decimals (bounds included).
 bool MantissaInRange(double value, int decimals);
 

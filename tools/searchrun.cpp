@@ -86,13 +86,13 @@ bool threshold(int kind, int series, int ch, const SearchSource& src, Conditions
     }
 }
 
-bool test(int kind, const Conditions& c, double value, double limit)
+bool test(int kind, const Conditions& c, double value, double limit, const Bounds& bounds)
 {
     switch (kind) {
     case Largest:
     case Smallest: return !Missing(value) && value == limit;
-    case Band: return MatchBand(c, value);
-    default: return MatchValue(c, value, limit);
+    case Band: return MatchBand(c, value, bounds);
+    default: return MatchValue(c, value, limit, bounds);
     }
 }
 
@@ -111,6 +111,8 @@ void valueKinds(Conditions& c, SearchSource& src, Progress& p, Result& r)
         double limit = typed;
         if (c.kind != Value && !threshold(c.kind, j, j, src, c, r, limit))
             continue;
+        // The inputs (a band's bounds left by the threshold) do not change during the walk.
+        const Bounds bounds = ReadBounds(c);
         const SearchSource::ValueReading read = src.ValueReader(j, j);
         constexpr int32_t kBlock = 4096;
         std::vector<double> ys(size_t(std::min(n, kBlock)));
@@ -124,7 +126,7 @@ void valueKinds(Conditions& c, SearchSource& src, Progress& p, Result& r)
             if (at == 0)
                 read(k, std::min(kBlock, n - k + 1), ys.data());
             const double value = ys[size_t(at)];
-            if (test(c.kind, c, value, limit))
+            if (test(c.kind, c, value, limit, bounds))
                 r.hits.push_back({rec, j, value});
             p.set(double(k) / n * 100);
         }
@@ -273,13 +275,14 @@ void cursorKind(Conditions& c, SearchSource& src, Progress& p, Result& r)
         double limit = 0;
         if (!threshold(t, series, ch, src, asKind, r, limit))
             continue;
+        const Bounds bounds = ReadBounds(asKind);
         const SearchSource::ValueReading read = src.ValueReader(series, ch);
         std::vector<double> values(size_t(std::max(n, 0)));
         if (n > 0)
             read(1, n, values.data());
         for (int32_t k = 1; k <= n; ++k) {
             const double value = values[size_t(k - 1)];
-            if (test(t, asKind, value, limit))
+            if (test(t, asKind, value, limit, bounds))
                 r.hits.push_back({a + k - 1, 0, value});
             p.set(double(k) * 100 / n);
         }
@@ -317,7 +320,14 @@ bool ReadNumber(const QString& text, double& out)
     return v.has_value();
 }
 
-bool MatchValue(const Conditions& c, double value, double threshold)
+Bounds ReadBounds(const Conditions& c)
+{
+    Bounds b;
+    b.read = ReadNumber(c.text1, b.lo) && ReadNumber(c.text2, b.hi);
+    return b;
+}
+
+bool MatchValue(const Conditions& c, double value, double threshold, const Bounds& bounds)
 {
     // A record without a value meets no test, whatever is typed (a bound of 1E+308 included).
     if (Missing(value))
@@ -326,25 +336,19 @@ bool MatchValue(const Conditions& c, double value, double threshold)
     case 0: return value == threshold;
     case 1: return value >= threshold;
     case 2: return value <= threshold;
-    case 3: {
-        double lo = 0, hi = 0;
-        return ReadNumber(c.text1, lo) && ReadNumber(c.text2, hi) && lo <= value && value <= hi;
-    }
+    case 3: return bounds.read && bounds.lo <= value && value <= bounds.hi;
     default: return false;
     }
 }
 
-bool MatchBand(const Conditions& c, double value)
+bool MatchBand(const Conditions& c, double value, const Bounds& bounds)
 {
     // A record without a value lies neither inside nor outside the band.
-    if (Missing(value))
-        return false;
-    double lo = 0, hi = 0;
-    if (!ReadNumber(c.text1, lo) || !ReadNumber(c.text2, hi))
+    if (Missing(value) || !bounds.read)
         return false;
     if (c.option == 0)
-        return lo <= value && value <= hi;
-    return value < lo || value > hi;
+        return bounds.lo <= value && value <= bounds.hi;
+    return value < bounds.lo || value > bounds.hi;
 }
 
 bool MatchComment(const Conditions& c, const QString& text)

@@ -142,9 +142,18 @@ bool ReadNumber(const QString& text, double& out);
 // A record without a value: the hole value (or anything not below it).
 bool Missing(double value);
 
-// The tests of the value kinds; a missing value meets none of them.
-bool MatchValue(const Conditions& c, double value, double threshold);
-bool MatchBand(const Conditions& c, double value);
+// The two value inputs (text1, text2) as numbers, read once for a run over many records: a range's
+// ends as typed, or the bounds a band statistic left there.
+struct Bounds {
+    bool read = false; // both inputs read as numbers
+    double lo = 0, hi = 0;
+};
+Bounds ReadBounds(const Conditions& c);
+
+// The tests of the value kinds, against the inputs read before the run; a missing value meets
+// none of them.
+bool MatchValue(const Conditions& c, double value, double threshold, const Bounds& bounds);
+bool MatchBand(const Conditions& c, double value, const Bounds& bounds);
 bool MatchComment(const Conditions& c, const QString& text);
 
 // `progress` gets 0..100 as the run goes (may be empty).

@@ -20,6 +20,7 @@
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridview.h"
 #include "platform/ui/numberbox.h"
+#include "tests/gen/csvgen.h"
 #include "tests/gen/ztfgen.h"
 #include "tests/support/typedcells.h"
 #include "tools/pengrid.h"
@@ -1060,4 +1061,70 @@ TEST_F(PenScalesTest, APenWhoseFormatTurnedPlainKeepsItsExponentScaleInBothDialo
         EXPECT_EQ(d.MultiScaleTable.Entries[2].High, local(typed));
         column("the pen dialog again");
     }
+}
+
+// A recorder CSV whose channel BIG alternates 987654321.0001 / 987654321.0003 (its range as the file
+// gives it, beyond what the dialog's number cells hold) beside an ordinary channel PLAIN of 12.3
+// to 45.6: the pen dialog shows BIG's range and decimals as the file gave them and takes the pen
+// into double scale without a word, keeping them; PLAIN's cells stay number cells as before.
+TEST_F(PenScalesTest, APenOfLargeValuesWithDecimalsGoesIntoDoubleScale)
+{
+    gen::CsvPlan plan;
+    plan.setChannels(2).setStart(2024, 3, 1, 12, 0, 0);
+    plan.tags = {QStringLiteral("BIG"), QStringLiteral("PLAIN")};
+    plan.records = 600;
+    plan.valueFn = [](int32_t r, int32_t c) {
+        if (c == 0)
+            return r % 2 == 0 ? QStringLiteral("987654321.0001") : QStringLiteral("987654321.0003");
+        return r % 2 == 0 ? QStringLiteral("12.3") : QStringLiteral("45.6");
+    };
+    const QString path = tmp.path(QStringLiteral("large.csv"));
+    ASSERT_TRUE(gen::writeCsv(path, plan));
+    // A CSV file, which the command line does not open, handed over to the running program as a
+    // double click on it does.
+    frmScrollTime* f = nullptr;
+    {
+        platform::ScopedModalHandler h([this](QDialog& d) {
+            if (auto* box = qobject_cast<frmMessageBox*>(&d))
+                messages << box->MessageLabel()->text();
+            return int(QDialog::Accepted);
+        });
+        openLikeAUser({});
+        testutil::writeFile(G.AppFolders[4] + QStringLiteral("D_Click.ini"),
+                            ("FILECOUNT=1\r\nFILETYPE=5\r\nINTVAL=1000\r\nNAME=" + path + "\r\nSTART=0\r\nSTARTMSEC=0\r\n").toUtf8());
+        frmMain::Instance()->timDoubleClick_Timer();
+        ASSERT_TRUE(runUntil([&f] {
+            f = ScrollTM::ExistingTrendWindow(1);
+            return f && f->Data().RecordCount == 600 && f->Data().LoadIdle == -1;
+        }));
+    }
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    messages.clear();
+    const TrendWindowData& d = f->Data();
+    ASSERT_EQ(d.PenSettings.ScaleLow[1], QStringLiteral("987654321.0001"));
+    ASSERT_EQ(d.PenSettings.ScaleHigh[1], QStringLiteral("987654321.0003"));
+    ASSERT_EQ(d.PenSettings.Decimals[1], 4);
+    ASSERT_EQ(d.YAxisMode, 0);
+    pens(*f, [](frmRECSUB& p) {
+        const platform::GridModel& m = *p.vaSpread1->grid();
+        p.Command3[1]->click();
+        EXPECT_EQ(numberOf(m.text(pens::kColLow, 1)), 987654321.0001);
+        EXPECT_EQ(numberOf(m.text(pens::kColHigh, 1)), 987654321.0003);
+        EXPECT_EQ(m.text(pens::kColDecimals, 1), QStringLiteral("4"));
+        // The ordinary channel as before: number cells of its file's range.
+        for (int c : {pens::kColLow, pens::kColHigh})
+            EXPECT_EQ(m.EditKindAt(c, 2), platform::EditKind::Real);
+        EXPECT_EQ(m.text(pens::kColLow, 2), local("12.3"));
+        EXPECT_EQ(m.text(pens::kColHigh, 2), local("45.6"));
+        EXPECT_EQ(m.text(pens::kColDecimals, 2), QStringLiteral("1"));
+        p.Command1->click();
+    });
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    EXPECT_EQ(d.YAxisMode, -1);
+    EXPECT_EQ(d.PenSettings.ScaleLow[1], QStringLiteral("987654321.0001"));
+    EXPECT_EQ(d.PenSettings.ScaleHigh[1], QStringLiteral("987654321.0003"));
+    EXPECT_EQ(d.PenSettings.Decimals[1], 4);
+    EXPECT_EQ(numberOf(d.PenSettings.ScaleLow[2]), 12.3);
+    EXPECT_EQ(numberOf(d.PenSettings.ScaleHigh[2]), 45.6);
+    EXPECT_EQ(d.PenSettings.Decimals[2], 1);
 }

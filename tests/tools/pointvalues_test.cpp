@@ -9,6 +9,10 @@
 #include "common/printsettings.h"
 #include "common/ui/frmMessageBox.h"
 #include "common/ui/windows.h"
+#include "datalist/clsDataListFilter.h"
+#include "datalist/clsDataListIndexCollection.h"
+#include "datalist/listexport.h"
+#include "datalist/listsource.h"
 #include "datalist/rowmodel.h"
 #include "datalist/ui/frmDataListFilterDialog.h"
 #include "datalist/ui/frmItiran.h"
@@ -20,12 +24,14 @@
 #include "platform/ui/grid/gridview.h"
 #include "recorder/time/valueformat.h"
 #include "printing/reportsheet.h"
+#include "printing/reportsource.h"
 #include "printing/ui/SPRDprint.h"
 #include "printing/ui/frmChyouhyou.h"
 #include "tests/support/fakeprinters.h"
 #include "tests/support/testutil.h"
 #include "tools/ui/frmRenzokuForm.h"
 #include "tools/replay.h"
+#include "trend/interaction/seriesstats.h"
 #include "trend/interaction/ui/cursorreadout.h"
 #include "trend/window/trendwindowdata.h"
 #include "trend/window/ui/frmScrollTime.h"
@@ -287,4 +293,76 @@ TEST_F(PointValuesTest, EveryWindowReadsTheValuesOnAnyRange)
         EXPECT_EQ(run->bars, single.bars) << "the bar graph";
         EXPECT_EQ(run->replay, single.replay) << "the replay's bars";
     }
+}
+
+// A pen's values read a block at a time, as the walks over the records read them (forwards,
+// backwards, by jumps, past the last record), are the values each point read alone gives, in
+// every scale type; and the data list's CSV of every row and the report sheet's CSV are the same
+// bytes in single, double and multi scale.
+TEST_F(PointValuesTest, AWalkReadsEveryValueAsThePointAloneReadsIt)
+{
+    frmScrollTime* f = openKeepingBoxes(ztf(QStringLiteral("walk.ztf"), exaSinePlan()));
+    ASSERT_NE(f, nullptr);
+    messages.clear();
+    const TrendWindowData& d = f->Data();
+    const chart::Chart2D& chart = f->TrendChart();
+    const int16_t w = f->WindowNo();
+    const int32_t n = d.RecordCount;
+    ASSERT_EQ(n, 600);
+    auto walks = [&] {
+        std::vector<std::vector<int32_t>> out(4);
+        for (int32_t p = 1; p <= n + 3; ++p)
+            out[0].push_back(p);
+        for (int32_t p = n; p >= 1; --p)
+            out[1].push_back(p);
+        for (int32_t p = 1; p <= n; p += 37)
+            out[2].push_back(p);
+        for (int32_t p : {5, 590, 17, 300, 299, 301, 1, 600})
+            out[3].push_back(p);
+        return out;
+    };
+    auto bytes = [&] {
+        std::vector<QByteArray> out;
+        const datalist::ListSource s = datalist::SourceOf(w, chart);
+        clsDataListIndexCollection all;
+        datalist::BuildRowIndex(all, datalist::AllRecords, clsDataListFilter(), s);
+        datalist::ExportInput in;
+        in.source = s;
+        in.index = &all;
+        in.timeTitle = QStringLiteral("Time");
+        in.channels = {1};
+        in.channelTitles << s.ChannelHeader(1);
+        out.push_back(datalist::ListFileBytes(1, in));
+        const report::TrendReportSource src(chart, d, w, report::WholeWindowList(chart, d));
+        const report::ReportBook book(src, 0, QStringLiteral("*"), QStringLiteral("yyyy/MM/dd"));
+        const QString path = tmp.path(QStringLiteral("report.csv"));
+        QString why;
+        EXPECT_TRUE(report::WriteReportCsv(path, book, report::ReportCsvExtras{}, &why, {})) << qPrintable(why);
+        out.push_back(testutil::readFile(path));
+        return out;
+    };
+    auto check = [&](const char* scale) {
+        SCOPED_TRACE(scale);
+        for (const std::vector<int32_t>& walk : walks()) {
+            etc::PenPointReader reader(d, chart, 1, 1, w);
+            for (int32_t p : walk) {
+                const double y = chart.y(1, p);
+                const double alone = etc::PenPointValue(d, chart, 1, p, y, 1, w);
+                ASSERT_EQ(reader.Value(p, y), alone) << "point " << p;
+            }
+        }
+    };
+    check("single");
+    const std::vector<QByteArray> single = bytes();
+    ASSERT_GT(single[0].size(), 600 * 10);
+    ASSERT_GT(single[1].size(), 600 * 10);
+    scaleType(*f, 1);
+    ASSERT_EQ(d.YAxisMode, -1);
+    check("double");
+    EXPECT_EQ(bytes(), single) << "double scale";
+    multiScaleTable(*f, [](frmMultiScaleSet& table) { table.cmdOK->click(); });
+    ASSERT_EQ(d.MultiScaleTable.ScaleType, 2);
+    check("multi");
+    EXPECT_EQ(bytes(), single) << "multi scale";
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
 }

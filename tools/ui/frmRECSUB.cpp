@@ -364,11 +364,14 @@ void frmRECSUB::SetupPenCells()
         m->SetListIndex(kColOperator, r, 0);
         m->SetListCell(kColSourceB, r, sources);
         m->SetTextCell(kColConstant, r);
-        // A scale in exponent form takes its ends as typed, as the multi-scale table does.
+        // A scale in exponent form takes its ends as typed, as the multi-scale table does; so does
+        // a scale beyond what the number cells hold, which they would leave empty.
         const bool exponent = StoredValueKind(r) == 1;
         const bool exponentScale = d && r <= kPenCount
-                                   && ScrollTM::ExponentScale(StoredValueKind(r), d->PenSettings.ScaleLow[size_t(r)],
-                                                              d->PenSettings.ScaleHigh[size_t(r)]);
+                                   && (ScrollTM::ExponentScale(StoredValueKind(r), d->PenSettings.ScaleLow[size_t(r)],
+                                                               d->PenSettings.ScaleHigh[size_t(r)])
+                                       || ScaleBeyondNumberCells(d->PenSettings.ScaleLow[size_t(r)],
+                                                                 d->PenSettings.ScaleHigh[size_t(r)]));
         for (int c : {kColLow, kColHigh}) {
             if (exponentScale)
                 m->SetTextCell(c, r);

@@ -143,13 +143,28 @@ PenPointReader::PenPointReader(const TrendWindowData& d, const chart::Chart2D& t
 {
 }
 
+void PenPointReader::readBlock(int point) const
+{
+    // A walk point by point, forwards or backwards, reads ever larger blocks; a jump (the rows
+    // of a filtered list far apart, a single cell) reads a few values only.
+    constexpr int kFirst = 16, kMost = 1024;
+    const int have = int(block_.size()), end = blockFirst_ + have;
+    const bool on = have > 0 && point >= end && point < end + have;
+    const bool back = have > 0 && point < blockFirst_ && point >= blockFirst_ - have;
+    const int n = on || back ? std::min(2 * have, kMost) : kFirst;
+    block_.resize(size_t(n));
+    blockFirst_ = back ? point - n + 1 : point;
+    if (!PenPointValues(*d_, *trend_, series_, blockFirst_, n, block_.data()))
+        std::fill(block_.begin(), block_.end(), chart::Hole);
+}
+
 double PenPointReader::Raw(int point, double plotted) const
 {
     if (chart::isHole(plotted) || !values_)
         return plotted;
-    double v = chart::Hole;
-    PenPointValues(*d_, *trend_, series_, point, 1, &v);
-    return v;
+    if (point < blockFirst_ || point >= blockFirst_ + int(block_.size()))
+        readBlock(point);
+    return block_[size_t(point - blockFirst_)];
 }
 
 double PenPointReader::ValueOf(double raw) { return chart::isHole(raw) ? raw : scale_.ValueOf(raw); }

@@ -69,7 +69,9 @@ public:
     // Whether it reads the values themselves rather than turning plotted points back.
     bool ReadsValues() const { return values_; }
     // What the value at point `point` (1-based), whose plotted Y is `plotted`, is worked out from:
-    // the value itself where ReadsValues, else `plotted`; the hole where there is none.
+    // the value itself where ReadsValues, else `plotted`; the hole where there is none. The values
+    // themselves are read a block at a time (a walk over the points reads each block once), so a
+    // reader lives no longer than the walk it is made for.
     double Raw(int point, double plotted) const;
     // That turned into the pen's value as its values keep their digits; a hole stays the hole.
     double ValueOf(double raw);
@@ -81,11 +83,17 @@ public:
     bool SameAs(const PenPointReader& o) const { return values_ == o.values_ && scale_.SameAs(o.scale_); }
 
 private:
+    // Reads the block of values that holds `point`, sized by how the walk goes on.
+    void readBlock(int point) const;
+
     const TrendWindowData* d_;
     const chart::Chart2D* trend_;
     int series_;
     bool values_ = false;
     PercentScale scale_;
+    // The values of points blockFirst_ .. blockFirst_ + block_.size() - 1, as last read.
+    mutable std::vector<double> block_;
+    mutable int blockFirst_ = 0;
 };
 // The value of pen ch of window w at one point, as PenPointReader reads it.
 double PenPointValue(const TrendWindowData& d, const chart::Chart2D& trend, int series, int point, double plotted,
