@@ -389,9 +389,18 @@ TEST_F(FallingStatsTest, ExponentChannelsOfManyMantissaDecimalsReadTheirValues)
         settle();
     };
     check("single scale");
-    scaleType(*f, 1);
+    // The pen dialog shows each pen's format and its OK keeps it.
+    pens(*f, [](frmRECSUB& d) {
+        const QChar sep = DecimalSepCode > 0 ? QChar(DecimalSepCode) : QChar(u'.');
+        EXPECT_EQ(d.vaSpread1->grid()->text(pens::kColFormat, 1), QStringLiteral("##") + sep + QStringLiteral("####E###"));
+        EXPECT_EQ(d.vaSpread1->grid()->text(pens::kColFormat, 2), QStringLiteral("##") + sep + QString(12, u'#') + QStringLiteral("E###"));
+        d.Command3[1]->click();
+        d.Command1->click();
+    });
     ASSERT_EQ(f->Data().YAxisMode, -1);
     EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    EXPECT_EQ(f->Data().ChannelTable[1].FormatCode, 5);
+    EXPECT_EQ(f->Data().ChannelTable[2].FormatCode, 13);
     check("double scale");
 }
 
