@@ -375,10 +375,12 @@ TEST_F(FallingStatsTest, ExponentChannelsOfManyMantissaDecimalsReadTheirValues)
             EXPECT_TRUE(platform::valuetext::parseNumber(g.text(4, pen + 2), deviation, recorder::locale().decimalSep));
             EXPECT_NEAR(deviation, 1e-7, 1e-9) << where << ": deviation of " << pen;
         }
+        shot(*f, QStringLiteral("mantissa-%1.png").arg(QLatin1String(where).left(6)));
         f->ExecFileCommand(5);
         settle();
         auto* list = qobject_cast<frmItiran*>(MainSUB::DataListWindows[size_t(f->WindowNo())].data());
         ASSERT_NE(list, nullptr);
+        shot(*list, QStringLiteral("mantissa-list-%1.png").arg(QLatin1String(where).left(6)));
         for (int r = 1; r <= 4; ++r) {
             list->FillRows({r, 1, platform::VirtualRequest::Top});
             for (int pen = 1; pen <= 2; ++pen)
