@@ -336,6 +336,22 @@ ValueCell ParseValueText(const QString& text, QChar decimalSep)
         out.format += u'.' + QString(decimals, u'0');
     if (expDigits >= 0)
         out.format += QStringLiteral("E+") + QString(std::max(expDigits, 1), u'0');
+    if (out.format.size() > platform::WorkbookWriter::kMostNumberFormat) {
+        // Too many decimals for a workbook's format (1E-300 written out): the exponent form of
+        // the text's own significant digits shows the same number.
+        const QByteArray mantissa = expDigits >= 0 ? c.left(c.indexOf('E')) : c;
+        QByteArray digits;
+        for (const char ch : mantissa)
+            if (ch >= '0' && ch <= '9' && !(digits.isEmpty() && ch == '0'))
+                digits.push_back(ch);
+        while (digits.size() > 1 && digits.endsWith('0'))
+            digits.chop(1);
+        const int significant = int(std::max<qsizetype>(digits.size(), 1));
+        out.format = QStringLiteral("0");
+        if (significant > 1)
+            out.format += u'.' + QString(significant - 1, u'0');
+        out.format += QStringLiteral("E+00");
+    }
     return out;
 }
 

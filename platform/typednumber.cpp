@@ -6,8 +6,9 @@
 namespace platform {
 
 namespace {
-// Longer than any number a person types into a box; nothing longer is read.
-constexpr qsizetype kLongestTyped = 64;
+// Longer than any number a person types or pastes into a box (a value the lists write whole, of
+// up to 340 decimals, with its sign, its whole digits and an exponent); nothing longer is read.
+constexpr qsizetype kLongestTyped = 1024;
 
 // Whether the digits before the first group separator of `t` are zeros only (after a sign):
 // "0.500" in a German session, "0,500" in an English one.

@@ -550,7 +550,7 @@ bool WorkbookWriter::WriteString(int row, int col, const QString& text)
 
 int WorkbookWriter::NumberFormat(const QString& numberFormat)
 {
-    if (!IsOpen() || numberFormat.isEmpty())
+    if (!IsOpen() || numberFormat.isEmpty() || numberFormat.toUtf8().size() > kMostNumberFormat)
         return 0;
     auto it = s_->formatIds.constFind(numberFormat);
     if (it != s_->formatIds.cend())

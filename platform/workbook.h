@@ -105,7 +105,10 @@ public:
     bool WriteString(int row, int col, const QString& text);
     // A number shown in number format `format` (0 general, else from NumberFormat).
     bool WriteNumber(int row, int col, double value, int format = 0);
-    // The handle of a number format such as "0.00" or "0.0E+00" (made once; 0 for "").
+    // The handle of a number format such as "0.00" or "0.0E+00" (made once; 0 for ""). A format
+    // longer than a workbook holds (kMostNumberFormat characters) gives 0, the general format,
+    // which shows the number, where the format cut short would not.
+    static constexpr int kMostNumberFormat = 127;
     int NumberFormat(const QString& numberFormat);
     // An embedded chart on the current sheet. Settings the library cannot make are left at the
     // spreadsheet's default. False when no chart could be added (the workbook stays sound).

@@ -6,7 +6,9 @@
 #include "recorder/detect/filedetect.h"
 #include "trend/interaction/multiscale.h"
 
+#include <QStringView>
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <optional>
 
@@ -37,6 +39,29 @@ QStringList FormatItems(QChar d)
 {
     return {QStringLiteral("---"), QStringLiteral("##E###"), QStringLiteral("##") + d + QStringLiteral("#E###"),
             QStringLiteral("##") + d + QStringLiteral("##E###"), QStringLiteral("##") + d + QStringLiteral("###E###")};
+}
+
+QStringList FormatItemsFor(int code, QChar d)
+{
+    QStringList items = FormatItems(d);
+    if (code > 4)
+        items << QStringLiteral("##") + d + QString(code - 1, u'#') + QStringLiteral("E###");
+    return items;
+}
+
+int FormatCodeOfItem(const QString& item, QChar d)
+{
+    const qsizetype k = FormatItems(d).indexOf(item);
+    if (k >= 0)
+        return int(k);
+    const QString head = QStringLiteral("##") + d, tail = QStringLiteral("E###");
+    if (!item.startsWith(head) || !item.endsWith(tail) || item.size() <= head.size() + tail.size())
+        return -1;
+    const QStringView marks = QStringView(item).mid(head.size(), item.size() - head.size() - tail.size());
+    for (const QChar c : marks)
+        if (c != u'#')
+            return -1;
+    return int(marks.size()) + 1;
 }
 
 bool CellNumber(const QString& text, double& out)
@@ -242,7 +267,7 @@ void StoreChannelNames(recorder::ChannelTable& table, const std::vector<PenNameR
         const PenNameRow& r = rows[size_t(i - 1)];
         table.SetTag(i, r.Tag);
         table.SetUnit(i, r.Unit);
-        table[i].FormatCode = int16_t(std::clamp(r.Format, 0, 4));
+        table[i].FormatCode = int16_t(std::clamp(r.Format, 0, int(INT16_MAX)));
     }
 }
 

@@ -31,6 +31,12 @@ int PenRowCount(const QStringList& openFileNames);
 QStringList SourceItems(int sourceChannels);
 // "---", "##E###", then the three exponent forms with the user's decimal separator.
 QStringList FormatItems(QChar decimalSep);
+// The items a row of format code `code` picks from: FormatItems, and for a code above 4 (a
+// channel whose mantissa has more decimals, shown in its values' own text) one more item of that
+// many mantissa decimals, so the row shows its code and keeps it.
+QStringList FormatItemsFor(int code, QChar decimalSep);
+// The format code of an item of FormatItemsFor; -1 for a text that is none.
+int FormatCodeOfItem(const QString& item, QChar decimalSep);
 
 // A stored scale or constant text as a number: the user's decimal separator or a point, an
 // optional exponent.

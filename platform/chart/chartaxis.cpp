@@ -359,6 +359,26 @@ QString fixed(double v, int decimals, bool thousands)
 
 QString formatInCForm(double v, const QString& format, double step);
 
+// A number too large or too small for fixed digits, in the exponent form the program writes
+// numbers in: up to six significant digits, at least one decimal, "E", the exponent's sign and
+// at least two digits (4.0E-20, 1.23457E-254, 1.0E+15).
+QString exponentText(double v)
+{
+    QString s = QString::number(v, 'e', 5);
+    const qsizetype e = s.indexOf(QLatin1Char('e'));
+    if (e < 0)
+        return s;
+    QString mantissa = s.left(e);
+    while (mantissa.endsWith(QLatin1Char('0')) && !mantissa.endsWith(QLatin1String(".0")))
+        mantissa.chop(1);
+    const QStringView ex = QStringView(s).mid(e + 1);
+    const QChar sign = ex.startsWith(QLatin1Char('-')) ? QLatin1Char('-') : QLatin1Char('+');
+    QString digits = (ex.startsWith(QLatin1Char('-')) || ex.startsWith(QLatin1Char('+')) ? ex.mid(1) : ex).toString();
+    while (digits.size() > 2 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    return mantissa + QLatin1Char('E') + sign + digits.rightJustified(2, QLatin1Char('0'));
+}
+
 } // namespace
 
 void setDecimalSignSource(std::function<QChar()> source) { decimalSignSource() = std::move(source); }
@@ -384,7 +404,7 @@ QString formatInCForm(double v, const QString& format, double step)
     const QString f = format.trimmed();
     if (f.isEmpty() || f.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0) {
         if (v != 0 && (std::fabs(v) >= 1e15 || std::fabs(v) < 1e-12))
-            return QString::number(v, 'g', 6);
+            return exponentText(v);
         if (step > 0)
             return fixed(v, decimalsFor(step), false);
         QString s = QString::number(v, 'g', 10);

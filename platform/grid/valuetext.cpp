@@ -321,10 +321,18 @@ QString floatStatusText(float v, QChar sep)
 bool parseNumber(QStringView text, double& out, QChar sep)
 {
     QStringView t = text.trimmed();
-    if (t.isEmpty() || t.size() > 64)
+    if (t.isEmpty())
         return false;
-    char buf[72];
-    int n = 0, digits = 0;
+    // A value of any decimals the one range allows (1E-300 written out is over 300 characters)
+    // is a number: the usual short text in a buffer of its own, a longer one on the heap.
+    char small[72];
+    std::string large;
+    char* buf = small;
+    if (t.size() + 8 > qsizetype(sizeof small)) {
+        large.resize(size_t(t.size()) + 8);
+        buf = large.data();
+    }
+    qsizetype n = 0, digits = 0;
     qsizetype i = 0;
     if (t[i] == u'+' || t[i] == u'-')
         buf[n++] = char(t[i++].unicode());
@@ -348,7 +356,7 @@ bool parseNumber(QStringView text, double& out, QChar sep)
         ++i;
         if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
             buf[n++] = char(t[i++].unicode());
-        int ed = 0;
+        qsizetype ed = 0;
         for (; i < t.size() && t[i].unicode() >= '0' && t[i].unicode() <= '9'; ++i, ++ed)
             buf[n++] = char(t[i].unicode());
         if (ed == 0)

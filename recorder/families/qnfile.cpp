@@ -7,6 +7,8 @@
 #include "recorder/recorderenv.h"
 
 #include <QDate>
+#include <QStringView>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <charconv>
@@ -32,16 +34,6 @@ bool validDateTime(int y, int mo, int d, int h, int mi, int s)
 
 // Room for a column value's text: a single's whole digits, its sign, point and decimals.
 constexpr int kValueTextRoom = 48 + platform::valuetext::kMostDecimals;
-
-// Decimals of a span text: characters after its first ".", 0 without one; more than 4 as many
-// (".00005" writes its values with five), within the range values are written with.
-int spanDecimals(const QString& text)
-{
-    const qsizetype dot = text.indexOf(u'.');
-    if (dot < 0)
-        return 0;
-    return platform::valuetext::valueDecimals(int(std::min<qsizetype>(text.size() - dot - 1, 1 << 20)));
-}
 
 // A span text as a number ("." as the point); false when it is none.
 bool spanNumber(const QString& text, double& v)
@@ -143,7 +135,23 @@ QString FormatQnSpanValue(int32_t raw, const QString& lowText, const QString& hi
     if (!spanNumber(lowText, low) || !spanNumber(high, hi))
         return QStringLiteral("N.DATA");
     const float v = float(low + (double(raw) + 25000.0) * (hi - low) / 50000.0);
-    return fixedText(v, spanDecimals(high));
+    return fixedText(v, QnSpanDecimals(high));
+}
+
+int QnSpanDecimals(const QString& text)
+{
+    const QString t = text.trimmed();
+    const qsizetype e = t.indexOf(u'E', 0, Qt::CaseInsensitive);
+    const QStringView mantissa = e < 0 ? QStringView(t) : QStringView(t).left(e);
+    const qsizetype dot = mantissa.indexOf(u'.');
+    int64_t d = dot < 0 ? 0 : int64_t(mantissa.size() - dot - 1);
+    if (e >= 0) {
+        bool ok = false;
+        const int x = QStringView(t).mid(e + 1).toInt(&ok);
+        if (ok)
+            d -= x;
+    }
+    return platform::valuetext::valueDecimals(int(std::clamp<int64_t>(d, 0, 1 << 20)));
 }
 
 QString FormatQnExponentValue(int32_t raw)
@@ -220,7 +228,7 @@ std::vector<QnColumn> QnFile::Columns(const QnSpanTable& spans, ChannelTable* ta
         const QString low = spans.SpanLow[size_t(q)];
         const QString high = spans.SpanHigh[size_t(q)].trimmed();
         c.NoSpan = low.isEmpty() || high.isEmpty() || !spanNumber(low, c.Low) || !spanNumber(high, c.High);
-        c.Decimals = spanDecimals(high);
+        c.Decimals = QnSpanDecimals(high);
         if (table)
             (*table)[q].FormatCode = 0;
         // A file's channels mostly share their spans: one table of cells for each kind of column.

@@ -59,6 +59,11 @@ bool ReadQnStartTime(const FileImage& img, etc::RecorderSeconds& seconds);
 // empty, else low + (raw + 25000) x (high - low) / 50000 with the decimals of the high text,
 // in the user's number format.
 QString FormatQnSpanValue(int32_t raw, const QString& lowText, const QString& highText);
+// The decimals a span text writes its number with: the digits after its "." (0 without one), an
+// exponent counted in (1.E-05 and 0.00001 both five, 1.5E+3 none), more than 4 as many, within the
+// range values are written with. A channel's values carry those of its high text, and its pen
+// those of the larger of its two texts.
+int QnSpanDecimals(const QString& text);
 // The exponent form: status words, else (raw / 32) / 100 with two decimals, "E", the sign and
 // the magnitude of the exponent (raw mod 32, less 32 above 10).
 QString FormatQnExponentValue(int32_t raw);

@@ -1,6 +1,7 @@
 #include "recorder/loaders/scalemerge.h"
 
 #include "platform/grid/valuetext.h"
+#include "recorder/families/qnfile.h"
 #include "recorder/recorderenv.h"
 #include "recorder/ztf/samplevalue.h"
 
@@ -176,8 +177,9 @@ void MergeChannelScales(const ChannelTableSource& src, std::span<const int16_t> 
             const int32_t q = (i <= family && kindText == u"0") ? 182 + 60 * (num - 1) : t + 2;
             const QString highText = im.ReadFixedText(q, 6).trimmed();
             const QString lowText = im.ReadFixedText(q + 6, 6).trimmed();
-            const qsizetype dot = lowText.indexOf(u'.');
-            const int d = dot < 0 ? 0 : int(lowText.size() - dot - 1);
+            // The pen keeps every decimal its values are written with: those of the high text, and
+            // the low text's where it has more.
+            const int d = std::max(qn::QnSpanDecimals(lowText), qn::QnSpanDecimals(highText));
             double low = 0, high = 0;
             const bool lowOk = vt::parseNumber(lowText, low), highOk = vt::parseNumber(highText, high);
             const int64_t first = dataKind == 4 ? 2 * int64_t(i) - 1 + o : int64_t(i) + o;

@@ -25,6 +25,15 @@ namespace etc {
 // is numeric when the text reads as a number.
 QString FormatValueText(const QVariant& value, int16_t format);
 QString FormatValueText(double value, int16_t format);
+// A channel's format code says how its values are written: 0 in their natural form; 1..4 in
+// exponent form shown in the patterns of 0..3 mantissa decimals; above 4 in exponent form with more
+// mantissa decimals (code - 1), shown in the value's own text. Every reader of a code takes both
+// exponent kinds alike.
+constexpr bool ExponentFormCode(int16_t code) { return code >= 1; }
+// The mantissa decimals a pen of an exponent code keeps its values' digits to: the pattern's, or
+// above 4 every digit of the value's own text (fifteen significant digits).
+constexpr int16_t CodeMantissaDecimals(int16_t code) { return code <= 4 ? int16_t(code - 1) : int16_t(14); }
+
 // Whether v is the number of a decimal of at most four places and fifteen digits, at least
 // 1E-04 in size (digits x 10^-places): then its text under format 0 reads back as v itself.
 bool DecimalOfFewPlaces(double v, int64_t& digits, int& places);

@@ -368,7 +368,7 @@ TEST(ChartAxes, NumberFormats)
         {-0.001, "0.0", 0, "0.0"},
         {2.5, "", 0.5, "2.5"},
         {3, "", 0.25, "3.00"},
-        {1e-17, "", 1e-17, "1e-17"},
+        {1e-17, "", 1e-17, "1.0E-17"},
         {Hole, "0.0", 0, ""},
     };
     for (const Case& k : cases)
@@ -385,7 +385,7 @@ TEST(ChartAxes, NumbersCarryTheRegisteredDecimalSign)
         {123456.789, "#,##0.00", 0, "123.456,79"},
         {2.5, "", 0.5, "2,5"},
         {45, "", 15, "45"},
-        {1e-17, "", 1e-17, "1e-17"},
+        {1e-17, "", 1e-17, "1,0E-17"},
     };
     QChar sign(u',');
     setDecimalSignSource([&sign] { return sign; });
@@ -409,6 +409,30 @@ TEST(ChartAxes, NumbersCarryTheRegisteredDecimalSign)
     setDecimalSignSource({});
     EXPECT_EQ(decimalSign(), QChar(u'.'));
     EXPECT_EQ(formatNumber(1500, "0.0E+00"), QStringLiteral("1.5E+03"));
+}
+
+// A value too small or too large for the general format's fixed digits is labelled in the exponent
+// form the program writes everywhere: at least one mantissa decimal, "E", the exponent's sign and
+// at least two digits, in the session's decimal sign; values of ordinary size keep their labels.
+TEST(ChartAxes, GeneralLabelsOfTinyAndHugeValuesInTheProgramsExponentForm)
+{
+    const struct {
+        double v, step;
+        const char* text;
+    } cases[] = {
+        {4e-20, 0, "4.0E-20"},          {1e-254, 1e-255, "1.0E-254"}, {-2.5e-21, 0, "-2.5E-21"},
+        {1.234567e-300, 0, "1.23457E-300"}, {4.9e-324, 0, "4.94066E-324"}, {1e15, 0, "1.0E+15"},
+        {1.5e200, 0, "1.5E+200"},       {12.5, 0, "12.5"},
+        {0.25, 0.25, "0.25"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatNumber(c.v, QString(), c.step), QString::fromLatin1(c.text)) << c.text;
+        EXPECT_EQ(formatNumber(c.v, QStringLiteral("General"), c.step), QString::fromLatin1(c.text)) << c.text;
+    }
+    QChar sign(u',');
+    setDecimalSignSource([&sign] { return sign; });
+    EXPECT_EQ(formatNumber(4e-20, QString()), QStringLiteral("4,0E-20"));
+    setDecimalSignSource({});
 }
 
 // The automatic labels of an axis never read alike: a narrow range in an exponent format of one

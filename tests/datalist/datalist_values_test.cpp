@@ -10,6 +10,7 @@
 #include "tests/gen/csvgen.h"
 
 #include "annotations/markerlist.h"
+#include "platform/grid/valuetext.h"
 #include "annotations/ui/frmMarkerView.h"
 #include "common/language.h"
 #include "datalist/clsDataListIndexCollection.h"
@@ -989,6 +990,78 @@ TEST_F(ListValues, FilterKeepsTheRowsWhoseListedValueMeetsTheLimitsInGerman)
 TEST_F(ListValues, FilterKeepsTheRowsWhoseListedValueMeetsTheLimitsInJapanese)
 {
     filterTable(QLocale(QLocale::Japanese, QLocale::Japan));
+}
+
+// Values of hundreds of decimals (CSV fields 1E-100 and 1E-300) are numbers to every reader: the
+// list and its CSV write them whole, the readout and the marker list give their Maximum and
+// Minimum, the report sheet its MIN, MAX and AVE on its page, on paper (in the exponent form its
+// column holds) and in its CSV.
+TEST_F(ListValues, ValuesOfHundredsOfDecimalsAreNumbersToEveryReader)
+{
+    const struct {
+        QString tag;
+        QStringList fields, paper;
+        int decimals;
+    } channels[] = {
+        {"E100", {"1E-100", "3E-100", "5E-100"}, {"1E-100", "3E-100", "5E-100"}, 100},
+        {"E300", {"1E-300", "3E-300", "5E-300"}, {"1E-300", "3E-300", "5E-300"}, 300},
+    };
+    auto plain = [](const QString& field, int decimals) {
+        return platform::valuetext::fixedText(field.toDouble(), decimals, u'.').toStdString();
+    };
+    gen::CsvPlan plan;
+    plan.setChannels(2, QStringLiteral("V"));
+    for (int c = 0; c < 2; ++c)
+        plan.tags[c] = channels[c].tag;
+    plan.setStart(2024, 1, 5, 8, 0, 0);
+    plan.records = 6;
+    plan.valueFn = [&](int32_t r, int32_t c) { return channels[c].fields[r % 3]; };
+    plan.alarmFn = [](int32_t, int32_t) { return QString(); };
+    G.ShowHiddenTools = true;
+    frmItiran* list = openList(QLocale(QLocale::English, QLocale::UnitedStates), write("hundreds.csv", gen::buildCsv(plan)));
+    ASSERT_NE(list, nullptr);
+    const std::vector<QStringList> csv = exportedCsv(*list);
+    ASSERT_EQ(csv.size(), 7u);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 2; ++c) {
+            const std::string want = plain(channels[c].fields[r % 3], channels[c].decimals);
+            EXPECT_EQ(cell(*list, c + 2, r + 1).toStdString(), want) << channels[c].tag.toStdString() << " row " << r;
+            EXPECT_EQ(csv[size_t(r) + 1].value(c + 2).toStdString(), want) << "the list's CSV, " << r;
+        }
+    trend->ExecFileCommand(6);
+    settle();
+    frmMarkerView* markers = frmMarkerView::Of(trend->WindowNo());
+    ASSERT_NE(markers, nullptr);
+    const platform::GridModel& readout = *trend->vaSpread2->grid();
+    const platform::GridModel& marked = *markers->vaSpread1->grid();
+    for (int c = 0; c < 2; ++c) {
+        const int pen = c + 1;
+        const std::string max = plain(channels[c].fields[2], channels[c].decimals), min = plain(channels[c].fields[0], channels[c].decimals);
+        EXPECT_EQ(readout.text(1, pen + 2).toStdString(), max) << "readout " << pen;
+        EXPECT_EQ(readout.text(2, pen + 2).toStdString(), min) << "readout " << pen;
+        EXPECT_EQ(marked.text(markerlist::kAllFirst, pen + 1).toStdString(), max) << "marker list " << pen;
+        EXPECT_EQ(marked.text(markerlist::kAllFirst + 1, pen + 1).toStdString(), min) << "marker list " << pen;
+    }
+    markers->close();
+    settle();
+    const SheetFigures sheet = reportFigures(*list, QStringLiteral("hundreds"));
+    for (const auto* seen : {&sheet.screen, &sheet.paper, &sheet.csv}) {
+        ASSERT_EQ(seen->size(), 3u);
+        for (int c = 0; c < 2; ++c) {
+            const bool paper = seen == &sheet.paper;
+            auto want = [&](int k) {
+                return paper ? channels[c].paper[k].toStdString() : plain(channels[c].fields[k], channels[c].decimals);
+            };
+            EXPECT_EQ((*seen)[0].value(c).toStdString(), want(0)) << "MIN " << c << (paper ? " on paper" : "");
+            EXPECT_EQ((*seen)[1].value(c).toStdString(), want(2)) << "MAX " << c << (paper ? " on paper" : "");
+            double ave = 0;
+            EXPECT_TRUE(platform::valuetext::parseNumber((*seen)[2].value(c), ave)) << "AVE " << c << ": "
+                                                                                    << (*seen)[2].value(c).toStdString();
+            EXPECT_NEAR(ave / channels[c].fields[1].toDouble(), 1.0, 1e-9) << "AVE " << c;
+        }
+    }
+    closeBoth(*list);
+    G.ShowHiddenTools = false;
 }
 
 // Values that need more decimals than the fixed forms hold read true wherever they become text,

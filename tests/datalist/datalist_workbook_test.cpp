@@ -5,6 +5,7 @@
 #include "tests/datalist/workbookreader.h"
 
 #include "datalist/listworkbook.h"
+#include "platform/grid/valuetext.h"
 #include "recorder/recorderenv.h"
 #include "tests/support/localeguard.h"
 
@@ -186,6 +187,37 @@ TEST_F(ListWorkbook, StrictNumbersOnly)
             EXPECT_DOUBLE_EQ(v.value, c.value) << c.text;
             EXPECT_EQ(v.format, QString::fromUtf8(c.format)) << c.text;
         }
+    }
+}
+
+// A value whose decimals are more than a workbook's number format holds (127 characters) is a
+// number in the exponent format of its own significant digits, which shows it; one that fits
+// keeps its fixed format.
+TEST_F(ListWorkbook, ValuesOfMoreDecimalsThanAFormatHoldsShowInExponentForm)
+{
+    namespace vt = platform::valuetext;
+    const struct {
+        double v;
+        int decimals;
+        const char* format; // empty: "0." and the decimals
+    } cases[] = {{1e-300, 300, "0E+00"}, {-1.25e-200, 202, "0.00E+00"}, {4.9e-324, 340, "0.00000000000000E+00"},
+                 {1e-100, 100, ""}, {3e-125, 125, ""}};
+    for (const auto& c : cases) {
+        const datalist::ValueCell v = datalist::ParseValueText(vt::fixedText(c.v, c.decimals), u'.');
+        ASSERT_TRUE(v.numeric) << c.decimals;
+        EXPECT_EQ(v.value, c.v) << c.decimals;
+        EXPECT_EQ(v.format, *c.format ? QString::fromLatin1(c.format) : QStringLiteral("0.") + QString(c.decimals, u'0'))
+            << c.decimals;
+    }
+    for (const int decimals : {100, 300}) {
+        const double unit = decimals == 100 ? 1e-100 : 1e-300;
+        make(1, 3, [unit](int, int32_t p) { return (2 * p - 1) * unit; }, 1000, decimals);
+        input({1});
+        const testwb::Book b = write(QStringLiteral("tiny%1.xlsx").arg(decimals), true);
+        ASSERT_EQ(b.sheets.size(), 1u);
+        const QString format = decimals == 100 ? QStringLiteral("0.") + QString(100, u'0') : QStringLiteral("0E+00");
+        EXPECT_EQ(b.sheets[0].cell(2, 3), QStringLiteral("n:%1@").arg(decimals == 100 ? "1e-100" : "1e-300") + format);
+        EXPECT_EQ(b.sheets[0].cell(4, 3), QStringLiteral("n:%1@").arg(decimals == 100 ? "5e-100" : "5e-300") + format);
     }
 }
 

@@ -946,3 +946,29 @@ TEST(GridView, ASliverOfAColumnDrawsNoNumberAndNoCutEllipsis)
     EXPECT_EQ(style.seen[std::pair(1, 1)], QString());
     EXPECT_EQ(style.seen[std::pair(2, 1)], word);
 }
+
+// A number of any decimals the value range allows (1E-100 and 1E-300 written out, in either sign)
+// is a number to the rule: too wide for its column it is the ellipsis alone, not its first zeros.
+TEST(GridView, ANumberOfHundredsOfDecimalsIsTheEllipsisAloneWhereItHasNoRoom)
+{
+    CellTextRecorder style;
+    GridView v;
+    v.setStyle(&style);
+    GridModel& m = *v.grid();
+    const QStringList numbers = {QStringLiteral("0.") + QString(99, u'0') + u'1',
+                                 QStringLiteral("-0,") + QString(299, u'0') + QStringLiteral("3"),
+                                 QStringLiteral("1") + QString(120, u'0')};
+    m.SetMaxRows(int(numbers.size()));
+    m.SetMaxCols(1);
+    for (int r = 1; r <= numbers.size(); ++r)
+        m.SetText(1, r, numbers[r - 1]);
+    v.resize(300, 200);
+    v.show();
+    QApplication::processEvents();
+    v.setColumnWidth(0, 120);
+    QApplication::processEvents();
+    style.seen.clear();
+    (void)v.viewport()->grab();
+    for (int r = 0; r < numbers.size(); ++r)
+        EXPECT_EQ(style.seen[std::pair(r, 0)], QString(QChar(0x2026))) << r;
+}

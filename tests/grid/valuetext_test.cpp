@@ -1,7 +1,9 @@
 #include "platform/grid/valuetext.h"
+#include "platform/typednumber.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 using namespace platform::valuetext;
@@ -96,4 +98,27 @@ TEST(ValueText, StatusWordsAndNumbers)
             EXPECT_DOUBLE_EQ(v, c.v);
         }
     }
+}
+
+// A value of any decimals the one range allows is a number in every form it is written in, however
+// long its text: 1E-300 and the least double written out whole, in either decimal sign.
+TEST(ValueText, NumbersOfAnyDecimalsReadBack)
+{
+    struct Case { double v; int decimals; QChar sep; } cases[] = {
+        {1e-100, 100, u'.'}, {-3e-300, 300, u','}, {4.9e-324, kMostDecimals, u'.'}, {1e300, 40, u','},
+    };
+    for (const Case& c : cases) {
+        const QString text = fixedText(c.v, c.decimals, c.sep);
+        ASSERT_GT(text.size(), 64) << text.toStdString();
+        double v = 0;
+        EXPECT_TRUE(parseNumber(text, v, c.sep)) << text.toStdString();
+        EXPECT_EQ(v, c.v) << text.toStdString();
+        EXPECT_TRUE(parseNumber(QStringLiteral("  ") + text + QStringLiteral(" "), v, c.sep));
+        // Pasted into a box that reads what a person types: the plain form reads in any session.
+        if (c.sep == u'.')
+            EXPECT_EQ(platform::ReadTypedNumber(text), std::optional<double>(c.v)) << text.toStdString();
+    }
+    double v = 0;
+    EXPECT_FALSE(parseNumber(QString(200, u'0') + QStringLiteral("x"), v)) << "a long text that is no number";
+    EXPECT_FALSE(parseNumber(QStringLiteral("0.") + QString(400, u'0') + QStringLiteral("1E"), v));
 }

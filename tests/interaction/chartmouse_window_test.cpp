@@ -587,21 +587,52 @@ TEST_F(ChartMouseTest, ACursorClickOnTheThirdRevolution)
 
 // ---------- hover readout ----------
 
-TEST(HoverTexts, CutAndPadToThePensDecimals)
+TEST(HoverTexts, RoundAndPadToThePensDecimals)
 {
     struct Case {
-        float v;
+        double v;
         int decimals;
         QChar sep;
         const char* text;
     } cases[] = {
-        {12.3456f, 2, u'.', "12.34"}, {12.0f, 2, u'.', "12.00"}, {12.5f, 0, u'.', "12"}, {7.0f, 0, u'.', "7"},
-        {12.5f, 3, u'.', "12.500"},   {12.0f, 4, u'.', "12.000"}, {-3.75f, 1, u'.', "-3.7"},
-        {12.3456f, 2, u',', "12,34"}, {1.5e-5f, 2, u'.', "1.5E-05"},
+        {12.3456, 2, u'.', "12.35"},   {12.0, 2, u'.', "12.00"},   {12.5, 0, u'.', "13"},  {7.0, 0, u'.', "7"},
+        {12.5, 3, u'.', "12.500"},     {12.0, 4, u'.', "12.0000"}, {-3.75, 1, u'.', "-3.8"},
+        {12.3456, 2, u',', "12,35"},   {1.5e-5, 5, u'.', "0.00002"}, {5300000.0001, 4, u'.', "5300000.0001"},
+        {5300000.0003, 4, u',', "5300000,0003"}, {1.234567890123e-10, 22, u'.', "0.0000000001234567890123"},
+        {2e-20, 20, u'.', "0.00000000000000000002"}, {0.00001, 8, u'.', "0.00001"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ScrollTM::CutToDecimals(c.v, c.decimals, c.sep), QString::fromLatin1(c.text)) << c.text;
+        EXPECT_EQ(ScrollTM::HoverValueText(c.v, c.decimals, c.sep), QString::fromLatin1(c.text)) << c.text;
     EXPECT_EQ(ScrollTM::TrimNulText(QString::fromUtf16(u"  degC\0\0 ", 9)), "degC");
+}
+
+// The readout reads a value as the other windows read it, every digit its pen keeps, rounded (not
+// the single's seven digits cut), in a box as wide as its widest line.
+TEST_F(ChartMouseTest, ReadoutOfValuesOfManyDigits)
+{
+    frmScrollTime& f = loaded(1, {flat(10, "5300000.0001"), flat(10, "5300000.0003"), flat(10, "1.234567890123E-10")});
+    chart::Chart2D& t = f.TrendChart();
+    TrendWindowData& d = f.Data();
+    d.PenSettings.Decimals[1] = d.PenSettings.Decimals[2] = 4;
+    d.PenSettings.Decimals[3] = 22; // as the CSV loader gives that field
+    LangIndex = 0;
+    t.axis(chart::AxisId::Y).setMin(5299990);
+    t.axis(chart::AxisId::Y).setMax(5300010);
+    t.layout();
+    restAt(f, 0, pixelOf(t, 5, 5300000));
+    ASSERT_TRUE(f.Text1->isVisible());
+    EXPECT_EQ(readout(f), "CH1 \r\n5300000.0001 degC\r\nCH2 \r\n5300000.0003 \r\n");
+
+    t.axis(chart::AxisId::Y).setMin(0);
+    t.axis(chart::AxisId::Y).setMax(2.5e-10);
+    t.layout();
+    restAt(f, 0, pixelOf(t, 5, 1.23e-10));
+    ASSERT_TRUE(f.Text1->isVisible());
+    const QString line = QStringLiteral("0.0000000001234567890123 ");
+    EXPECT_EQ(readout(f), "CH3 \r\n" + line + "\r\n");
+    // Its whole line inside the box, frame and margins beside it.
+    const int room = f.Text1->contentsRect().width();
+    EXPECT_GE(room, QFontMetrics(f.Text1->font()).horizontalAdvance(line.trimmed()));
 }
 
 TEST_F(ChartMouseTest, ReadoutOfChannelsNearThePointer)

@@ -2,6 +2,7 @@
 // texts at a cursor with status words and missing values, in the user's locale.
 #include "common/language.h"
 #include "platform/chart/chart2d.h"
+#include "platform/grid/valuetext.h"
 #include "recorder/recorderenv.h"
 #include "trend/interaction/cursorvalues.h"
 #include "trend/window/trendwindowdata.h"
@@ -114,6 +115,32 @@ TEST_F(CursorValues, ValueAtACursor)
     trend.setChartType(chart::Polar);
     EXPECT_EQ(cursors::SeriesPoint(trend, 730), 10);
     EXPECT_EQ(cursors::SampleIndex(trend, 730), 729);
+}
+
+} // namespace
+
+namespace {
+
+// The difference of two cursor cells of hundreds of decimals (1E-100 and 1E-300 written out, as the
+// readout writes them) is a number in the decimals of its cells, in either decimal sign.
+TEST_F(CursorValues, DifferenceOfValuesOfHundredsOfDecimals)
+{
+    namespace vt = platform::valuetext;
+    const struct {
+        double a, b;
+        int decimals;
+        QChar sep;
+        bool negative;
+    } cases[] = {{5e-300, 1e-300, 300, u'.', false}, {1e-100, 3e-100, 100, u',', true}, {2.5e-200, 2.5e-200, 201, u'.', false}};
+    for (const auto& c : cases) {
+        recorder::setLocale(testsupport::localeWithDecimalSep(c.sep));
+        bool negative = !c.negative;
+        const QString text = cursors::DiffText(vt::fixedText(c.a, c.decimals, c.sep), vt::fixedText(c.b, c.decimals, c.sep), 0, negative);
+        EXPECT_EQ(text, vt::fixedText(c.a - c.b, c.decimals, c.sep)) << c.decimals;
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_EQ(negative, c.negative) << c.decimals;
+    }
+    recorder::setLocale({});
 }
 
 } // namespace

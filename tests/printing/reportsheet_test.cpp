@@ -4,6 +4,7 @@
 #include "common/language.h"
 #include "platform/files.h"
 #include "platform/printer/printer.h"
+#include "platform/grid/valuetext.h"
 #include "printing/reportdrawing.h"
 #include "printing/reportsheet.h"
 #include "recorder/recorderenv.h"
@@ -14,6 +15,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -719,4 +721,30 @@ TEST(ReportDrawing, AChannelTextLongerThanItsColumnEndsInAnEllipsis)
                                 QStringLiteral("2E-20")})
         EXPECT_TRUE(text.contains(QLatin1Char(' ') + seen + QLatin1Char(' '))) << seen.toStdString() << " in "
                                                                                << text.toStdString();
+}
+
+// A figure of hundreds of decimals (1E-100, 1E-300 written out) is a number to the sheet's page:
+// it prints in the exponent form that holds it in its column, never as its first zeros.
+TEST(ReportDrawing, AFigureOfHundredsOfDecimalsPrintsInExponentForm)
+{
+    namespace vt = platform::valuetext;
+    const struct {
+        double v;
+        int decimals;
+        QChar sep;
+        const char* shown;
+    } figures[] = {{1e-100, 100, u'.', "1E-100"}, {-3e-300, 300, u',', "-3E-300"}, {2.5e-200, 201, u'.', "2.5E-200"}};
+    report::ReportPage page;
+    for (size_t k = 0; k < std::size(figures); ++k) {
+        const auto& c = figures[k];
+        const QString text = vt::fixedText(c.v, c.decimals, c.sep);
+        EXPECT_EQ(report::NumberToCells(text, 10, c.sep), QString::fromLatin1(c.shown).replace(u'.', c.sep)) << c.shown;
+        if (c.sep == u'.')
+            page.MaxText[k] = text;
+    }
+    const QString printed = printedPage(page);
+    for (const char* seen : {"1E-100", "2.5E-200"})
+        EXPECT_TRUE(printed.contains(QLatin1Char(' ') + QLatin1String(seen) + QLatin1Char(' '))) << seen << " in "
+                                                                                               << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("0.000000"))) << printed.toStdString();
 }

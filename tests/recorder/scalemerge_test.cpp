@@ -1,6 +1,7 @@
 // The channel scale merge by family: plain and exponent-form ZTF scales, two pens a channel,
 // the pen limit, WJF decimals, QN texts and DND singles.
 #include "platform/grid/valuetext.h"
+#include "recorder/families/qnfile.h"
 #include "recorder/loaders/scalemerge.h"
 #include "recorder/recorderenv.h"
 #include "tests/gen/ztfgen.h"
@@ -211,5 +212,33 @@ TEST(ScaleMerge, OtherFamilies)
         EXPECT_EQ(p.high[2], QStringLiteral("50"));
         EXPECT_EQ(p.dec[2], 0);
         EXPECT_THROW(MergeDndChannelScales(FileImage(b), 1, 372, p.fields().Scales), std::out_of_range);
+    }
+}
+
+// A QN channel's pen keeps every decimal its values are written with: those of the span high text
+// (which writes the values), the low text's where it has more; an exponent text counts the
+// decimals of the number it writes. The values' own decimals follow the same count.
+TEST(ScaleMerge, QnPensTakeTheDecimalsOfTheTextsThatWriteTheValues)
+{
+    const struct {
+        const char *low, *high;
+        int pen, values; // decimals of the pen and of the values
+    } spans[] = {
+        {"0", "0.0005", 4, 4},   {"0", "1.5", 1, 1},        {"0", "1.E-05", 5, 5},   {"0.0000", "0.0005", 4, 4},
+        {"-20.50", "150.0", 2, 1}, {"0.0", "100", 1, 0},    {"1.5E+3", "2E+3", 0, 0}, {"1.5E-2", "10.5", 3, 1},
+    };
+    for (const auto& s : spans) {
+        QByteArray b(2000, ' ');
+        b[528] = '1'; // the kind text: the span texts at t + 2
+        const QByteArray high = QByteArray(s.high).leftJustified(6, ' '), low = QByteArray(s.low).leftJustified(6, ' ');
+        std::memcpy(b.data() + 530, high.constData(), 6);
+        std::memcpy(b.data() + 536, low.constData(), 6);
+        Pens p;
+        const FileImage img(b);
+        ChannelTableSource src(img, QStringLiteral("QN00"));
+        src.QnChannelNumbers[1] = 1;
+        MergeChannelScales(src, {}, 1, 0, FamilyQn0, 0, p.fields(), p.mark);
+        EXPECT_EQ(p.dec[1], s.pen) << s.low << " .. " << s.high;
+        EXPECT_EQ(qn::QnSpanDecimals(QString::fromLatin1(s.high)), s.values) << s.high;
     }
 }

@@ -12,6 +12,7 @@
 #include "common/printsettings.h"
 #include "common/ui/windows.h"
 #include "common/ui/frmMessageBox.h"
+#include "datalist/ui/frmItiran.h"
 #include "dialogs/series/ui/frmMultiScaleSet.h"
 #include "platform/chart/chart2d.h"
 #include "platform/printer/printers.h"
@@ -339,6 +340,70 @@ TEST_F(FallingStatsTest, StatisticsOfTinyExponentValuesReadInThePensForm)
     }
     l->close();
     settle();
+}
+
+// Channels of exponent values whose mantissa has more decimals than the format patterns show (4
+// and 12: format codes 5 and 13, shown in the values' own text) read their values, 2E-07 and
+// 4E-07 in turn, in the readout and the data list, in single and double scale: their pens keep
+// the values' digits rather than rounding them to their scale's one decimal.
+TEST_F(FallingStatsTest, ExponentChannelsOfManyMantissaDecimalsReadTheirValues)
+{
+    gen::ZtfPlan p = gen::plantPlan(2, 200);
+    for (int c = 0; c < 2; ++c) {
+        gen::ChannelPlan& ch = p.channels[size_t(c)];
+        ch.tag = c == 0 ? QStringLiteral("M4") : QStringLiteral("M12");
+        ch.unit.clear();
+        exponentChannel(ch, c == 0 ? 4 : 12, 0, 1, scaleWord(10, true, 6), 1);
+    }
+    p.setRecords(200, [&p](int32_t r, int32_t c) {
+        gen::Sample x;
+        x.word[0] = p.channels[size_t(c)].encode(r % 2 ? 4e-7 : 2e-7);
+        return x;
+    });
+    frmScrollTime* f = openKeepingBoxes(ztf(QStringLiteral("mantissa.ztf"), p));
+    ASSERT_NE(f, nullptr);
+    messages.clear();
+    ASSERT_EQ(f->Data().ChannelTable[1].FormatCode, 5);
+    ASSERT_EQ(f->Data().ChannelTable[2].FormatCode, 13);
+    auto check = [&](const char* where) {
+        for (int pen = 1; pen <= 2; ++pen) {
+            const platform::GridModel& g = *f->vaSpread2->grid();
+            EXPECT_EQ(g.text(1, pen + 2).toStdString(), "4E-07") << where << ": Maximum of " << pen;
+            EXPECT_EQ(g.text(2, pen + 2).toStdString(), "2E-07") << where << ": Minimum of " << pen;
+            EXPECT_EQ(g.text(3, pen + 2).toStdString(), "3E-07") << where << ": mean of " << pen;
+            double deviation = 0;
+            EXPECT_TRUE(platform::valuetext::parseNumber(g.text(4, pen + 2), deviation, recorder::locale().decimalSep));
+            EXPECT_NEAR(deviation, 1e-7, 1e-9) << where << ": deviation of " << pen;
+        }
+        shot(*f, QStringLiteral("mantissa-%1.png").arg(QLatin1String(where).left(6)));
+        f->ExecFileCommand(5);
+        settle();
+        auto* list = qobject_cast<frmItiran*>(MainSUB::DataListWindows[size_t(f->WindowNo())].data());
+        ASSERT_NE(list, nullptr);
+        shot(*list, QStringLiteral("mantissa-list-%1.png").arg(QLatin1String(where).left(6)));
+        for (int r = 1; r <= 4; ++r) {
+            list->FillRows({r, 1, platform::VirtualRequest::Top});
+            for (int pen = 1; pen <= 2; ++pen)
+                EXPECT_EQ(list->vaSpread1->grid()->text(pen + 1, r).toStdString(), r % 2 ? "2E-07" : "4E-07")
+                    << where << ": pen " << pen << ", row " << r;
+        }
+        list->close();
+        settle();
+    };
+    check("single scale");
+    // The pen dialog shows each pen's format and its OK keeps it.
+    pens(*f, [](frmRECSUB& d) {
+        const QChar sep = DecimalSepCode > 0 ? QChar(DecimalSepCode) : QChar(u'.');
+        EXPECT_EQ(d.vaSpread1->grid()->text(pens::kColFormat, 1), QStringLiteral("##") + sep + QStringLiteral("####E###"));
+        EXPECT_EQ(d.vaSpread1->grid()->text(pens::kColFormat, 2), QStringLiteral("##") + sep + QString(12, u'#') + QStringLiteral("E###"));
+        d.Command3[1]->click();
+        d.Command1->click();
+    });
+    ASSERT_EQ(f->Data().YAxisMode, -1);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    EXPECT_EQ(f->Data().ChannelTable[1].FormatCode, 5);
+    EXPECT_EQ(f->Data().ChannelTable[2].FormatCode, 13);
+    check("double scale");
 }
 
 // In double scale a pen's range far narrower than its distance from the values (1.00E+15 ..

@@ -172,6 +172,15 @@ TEST(PenGridRules, RowCountListsAndPenCount)
     EXPECT_EQ(PenRowCount({}), 128);
     EXPECT_EQ(SourceItems(3), (QStringList{"---", "No1", "No2", "No3"}));
     EXPECT_EQ(FormatItems(u','), (QStringList{"---", "##E###", "##,#E###", "##,##E###", "##,###E###"}));
+    // A code above 4 (a mantissa of more decimals) has an item of its own, read back as that code.
+    for (const auto& [code, sep] : std::vector<std::pair<int, QChar>>{{0, u'.'}, {4, u','}, {5, u'.'}, {13, u','}, {256, u'.'}}) {
+        const QStringList items = FormatItemsFor(code, sep);
+        ASSERT_EQ(items.size(), code > 4 ? 6 : 5) << code;
+        EXPECT_EQ(FormatCodeOfItem(items.value(std::min(code, 5)), sep), code) << code;
+    }
+    EXPECT_EQ(FormatItemsFor(13, u',').last(), "##,############E###");
+    for (const char* none : {"", "##.#E##", "##,#E###", "#.##E###", "##.E###"})
+        EXPECT_EQ(FormatCodeOfItem(QString::fromLatin1(none), u'.'), -1) << none;
 
     std::vector<PenGridRow> rows(128);
     EXPECT_EQ(PenCount(rows), 1) << "no source anywhere";

@@ -120,6 +120,68 @@ TEST_F(FamilyWindowTest, AQnLoadMergesItsEventFilesIntoLabels)
     G.Windows[2].JoinedFiles.Clear();
 }
 
+// A QN channel whose span texts differ in decimals reads its values with the decimals they are
+// written with, in the data list and the readout: spans 0 .. 0.0005, 0 .. 1.5 and 0 .. 1.E-05
+// (the low text without decimals), and 0.0000 .. 0.0005 as before.
+TEST_F(FamilyWindowTest, AQnChannelReadsItsValuesWhateverDecimalsItsLowSpanTextHas)
+{
+    const struct {
+        QByteArray low, high;
+        double a, b;             // the values, in turn
+        const char *rowA, *rowB; // as the list shows them
+        const char *mean, *deviation;
+    } spans[] = {
+        {"0", "0.0005", 0.0002, 0.0004, "0.0002", "0.0004", "0.0003", "0.0001"},
+        {"0", "1.5", 0.4, 0.6, "0.4", "0.6", "0.5", "0.1"},
+        {"0", "1.E-05", 0, 1e-5, "0", "0.00001", nullptr, nullptr},
+        {"0.0000", "0.0005", 0.0002, 0.0004, "0.0002", "0.0004", "0.0003", "0.0001"},
+    };
+    gen::QnFilePlan p;
+    p.magic = "QN11";
+    p.startDigits = "20240301120000";
+    p.addChannels(4, [&](gen::QnChannelPlan& ch) {
+        ch.tag = "S" + QByteArray::number(ch.number);
+        ch.spanLow = spans[ch.number - 1].low;
+        ch.spanHigh = spans[ch.number - 1].high;
+    });
+    p.recordCount = 20;
+    p.sampleFn = [&](int32_t r, int32_t q) {
+        const auto& s = spans[q];
+        return gen::qnRaw(r % 2 ? s.b : s.a, s.low.toDouble(), s.high.toDouble());
+    };
+    const QString path = write("spans.qn", gen::buildQnFile(p));
+    frmScrollTime& f = quietHandOver(path);
+    ASSERT_EQ(f.Data().ChannelCount, 4);
+    const QChar sep = recorder::locale().decimalSep;
+    auto local = [&](const char* t) { return QString::fromLatin1(t).replace(u'.', sep).toStdString(); };
+    const platform::GridModel& readout = *f.vaSpread2->grid();
+    for (int c = 1; c <= 4; ++c) {
+        const auto& s = spans[c - 1];
+        EXPECT_EQ(readout.text(1, c + 2).toStdString(), local(s.rowB)) << "Maximum of " << c;
+        EXPECT_EQ(readout.text(2, c + 2).toStdString(), local(s.rowA)) << "Minimum of " << c;
+        if (s.mean) {
+            EXPECT_EQ(readout.text(3, c + 2).toStdString(), local(s.mean)) << "mean of " << c;
+            EXPECT_EQ(readout.text(4, c + 2).toStdString(), local(s.deviation)) << "deviation of " << c;
+        }
+    }
+    f.ExecFileCommand(5);
+    settle();
+    auto* list = qobject_cast<frmItiran*>(MainSUB::DataListWindows[2].data());
+    ASSERT_NE(list, nullptr);
+    for (int r = 1; r <= 4; ++r) {
+        list->FillRows({r, 1, platform::VirtualRequest::Top});
+        for (int c = 1; c <= 4; ++c)
+            EXPECT_EQ(list->vaSpread1->grid()->text(c + 1, r).toStdString(), local(r % 2 ? spans[c - 1].rowA : spans[c - 1].rowB))
+                << "channel " << c << ", row " << r;
+    }
+    if (const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR"); !dir.isEmpty()) {
+        f.grab().save(dir + "/qn-spans.png");
+        list->grab().save(dir + "/qn-spans-list.png");
+    }
+    list->close();
+    settle();
+}
+
 TEST_F(FamilyWindowTest, AT5wFileShowsItsTrend)
 {
     gen::T5wFilePlan p;

@@ -350,6 +350,22 @@ int frmRECSUB::StoredDecimals(int row) const
     return d && row >= 1 && row <= kPenCount ? d->PenSettings.Decimals[size_t(row)] : 0;
 }
 
+void frmRECSUB::ShowFormat(int row, int code)
+{
+    platform::GridModel* m = vaSpread1->grid();
+    const QChar sep = DecimalSepCode > 0 ? QChar(DecimalSepCode) : QChar(u'.');
+    const QStringList items = FormatItemsFor(code, sep);
+    m->SetListCell(kColFormat, row, items.join(u'\t'));
+    m->SetText(kColFormat, row, code >= 0 && code <= 4 ? items.value(code) : code > 4 ? items.last() : QString());
+}
+
+int frmRECSUB::FormatCodeOf(int row) const
+{
+    const QChar sep = DecimalSepCode > 0 ? QChar(DecimalSepCode) : QChar(u'.');
+    const QString t = vaSpread1->grid()->text(kColFormat, row);
+    return t.isEmpty() ? -1 : FormatCodeOfItem(t, sep);
+}
+
 void frmRECSUB::SetupPenCells()
 {
     platform::GridModel* m = vaSpread1->grid();
@@ -449,7 +465,7 @@ void frmRECSUB::ShowChannelNames()
         d->ChannelTable.SetUnit(r, unit);
         m->SetText(kColTag, r, tag);
         m->SetText(kColUnit, r, unit);
-        m->SetListIndex(kColFormat, r, d->ChannelTable[r].FormatCode);
+        ShowFormat(r, d->ChannelTable[r].FormatCode);
     }
     m->EndBatch();
 }

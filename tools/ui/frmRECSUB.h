@@ -114,6 +114,10 @@ private:
     int SourceIndex(int row) const;
     int32_t StoredValueKind(int row) const;
     int StoredDecimals(int row) const;
+    // The format cell of a row: shows code `code` (of any count, FormatItemsFor) and reads it back
+    // (-1 for an empty cell).
+    void ShowFormat(int row, int code);
+    int FormatCodeOf(int row) const;
     void SetScaleCell(int col, int row, const QString& text);
     void ReloadScalesAfterMulti();
     void PlaceProgressFrame();

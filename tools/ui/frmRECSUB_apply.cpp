@@ -14,6 +14,7 @@
 #include "platform/seams.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid/gridview.h"
+#include "recorder/time/valueformat.h"
 #include "tools/pengrid.h"
 #include "tools/penpass.h"
 #include "trend/interaction/ui/cursorreadout.h"
@@ -213,7 +214,7 @@ void frmRECSUB::StoreChannelNames()
     const platform::GridModel* m = vaSpread1->grid();
     std::vector<PenNameRow> names(static_cast<size_t>(rows_));
     for (int r = 1; r <= rows_; ++r)
-        names[size_t(r - 1)] = {m->text(kColTag, r), m->text(kColUnit, r), std::max(0, m->ListIndex(kColFormat, r))};
+        names[size_t(r - 1)] = {m->text(kColTag, r), m->text(kColUnit, r), std::max(0, FormatCodeOf(r))};
     pens::StoreChannelNames(d->ChannelTable, names);
 }
 
@@ -250,11 +251,10 @@ void frmRECSUB::Command1_Click()
     // The formats this OK stores (a pen given a new source takes its source's) decide how the
     // axes read: exponent labels while any pen shown is in an exponent format, and a pen whose
     // format turned plain no longer labels its axis in exponent form.
-    const platform::GridModel* m = vaSpread1->grid();
     bool exponent = false;
     for (int r = 1; r <= std::min(rows_, kPenCount); ++r) {
-        const int code = m->ListIndex(kColFormat, r);
-        const bool inExponentForm = code >= 1 && code <= 4;
+        const int code = FormatCodeOf(r);
+        const bool inExponentForm = etc::ExponentFormCode(int16_t(code));
         if (!inExponentForm && code != d->ChannelTable[r].FormatCode)
             d->PenSettings.ValueKind[size_t(r)] = 0;
         exponent = exponent || (inExponentForm && chartsetup::PenTakesPart(d->PenSettings, r));

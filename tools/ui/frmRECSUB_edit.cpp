@@ -123,8 +123,8 @@ void frmRECSUB::vaSpread1_ListPick(int col, int row, int index)
         const TrendWindowData* d = Data();
         if (d && index <= recorder::kChannelSlots) {
             const int form = d->ChannelTable[index].ChannelFormatCode;
-            if (m->ListIndex(kColFormat, row) != form) {
-                m->SetListIndex(kColFormat, row, form);
+            if (FormatCodeOf(row) != form) {
+                ShowFormat(row, form);
                 m->SetForeColor(kColFormat, row, kEdited);
             }
         }

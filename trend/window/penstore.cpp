@@ -65,7 +65,7 @@ void ValueKindsFromFormats(TrendWindowData& d)
 {
     for (int p = 1; p <= kPenCount; ++p) {
         const int16_t code = d.ChannelTable[p].FormatCode;
-        d.PenSettings.ValueKind[size_t(p)] = code >= 1 && code <= 4 ? 1 : 0;
+        d.PenSettings.ValueKind[size_t(p)] = etc::ExponentFormCode(code) ? 1 : 0;
     }
 }
 

@@ -184,12 +184,13 @@ void InstallCursorSteps()
         // Values written in an exponent format keep their mantissa's digits. The channel's format
         // code says so after every load (also of channels of two values each, whose pens get no
         // value kind, and after a load of a file without such channels, which leaves the pens' kinds).
-        // The code is the mantissa's decimals plus one, and a pen given another source takes that
-        // source's code: its values then keep the digits its source writes.
+        // The code is the mantissa's decimals plus one (of any count: a code above 4 is shown in the
+        // value's own text), and a pen given another source takes that source's code: its values
+        // then keep the digits its source writes.
         const int16_t format = d.ChannelTable[ch].FormatCode;
-        const bool exponent = format >= 1 && format <= 4;
+        const bool exponent = etc::ExponentFormCode(format);
         out.Scale = {d.PenSettings.ScaleLow[i], d.PenSettings.ScaleHigh[i],
-                     exponent ? int16_t(format - 1) : d.PenSettings.Decimals[i], exponent ? 1 : 0,
+                     exponent ? etc::CodeMantissaDecimals(format) : d.PenSettings.Decimals[i], exponent ? 1 : 0,
                      etc::kPenDecimals};
         // A pen switched off reads no channel: it has no value, and no status word either.
         out.SourceA = d.PenSettings.PenOn[i] != 0 ? d.PenSettings.SourceA[i] : int16_t(0);

@@ -59,8 +59,9 @@ void ShowHoverReadout(frmScrollTime& f, const QString& date, const QString& time
                       int32_t y, int32_t point = 0);
 // NUL characters become blanks, then blanks at both ends go.
 QString TrimNulText(const QString& text);
-// The value text of the readout in single scale: the general text of a single cut (not rounded)
-// or padded with zeros to `decimals`.
-QString CutToDecimals(float value, int decimals, QChar sep);
+// The value text of the readout: `value` (the pen's value as every other window reads it) rounded
+// to the pen's `decimals`, in the fixed patterns up to four (padded with zeros), beyond them with
+// the value's own digits and no row of padding zeros.
+QString HoverValueText(double value, int decimals, QChar sep);
 
 } // namespace ScrollTM

@@ -12,6 +12,7 @@
 #include "recorder/recorderenv.h"
 #include "recorder/time/timebase.h"
 #include "recorder/time/valueformat.h"
+#include "trend/interaction/seriesstats.h"
 #include "trend/interaction/ui/cursorreadout.h"
 #include "trend/window/ui/frmScrollTime.h"
 
@@ -20,6 +21,8 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
+#include <QVariant>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -31,6 +34,7 @@ constexpr int kRevolution = 360;
 constexpr int kStillPixels = 5;
 constexpr int32_t kReadoutGreen = 0x80FF80; // colour codes: red in the low byte
 constexpr int32_t kReadoutRed = 0x8080FF;
+constexpr int kMissingText = 179;
 
 etc::SampleTimeBase timeBase(const TrendWindowData& d) { return {d.SampleInterval, d.StartTime, d.StartMsec}; }
 
@@ -65,14 +69,6 @@ void fitReadoutFont(QLabel* box, double twipsPerPixelY)
     box->setFont(font);
 }
 
-double scaleNumber(const QString& text)
-{
-    double v = 0;
-    if (!platform::valuetext::parseNumber(text.trimmed(), v, recorder::locale().decimalSep) || !std::isfinite(v))
-        return 0;
-    return v;
-}
-
 } // namespace
 
 QPoint& HoverAnchorPos()
@@ -98,21 +94,18 @@ QString TrimNulText(const QString& text)
     return s;
 }
 
-QString CutToDecimals(float value, int decimals, QChar sep)
+QString HoverValueText(double value, int decimals, QChar sep)
 {
-    QString s = platform::valuetext::generalTextFloat(value, sep);
-    // An exponent form has no digits to cut or pad.
-    if (s.contains(u'E'))
-        return s;
-    const int k = int(s.indexOf(sep)) + 1; // 1-based, 0 when none
-    const QString zeros = QStringLiteral("000");
-    if (decimals > 0 && k > 0)
-        return (s + zeros).left(k + decimals);
-    if (decimals > 0)
-        return (s + sep + zeros).left(int(s.size()) + 1 + decimals);
-    if (k > 0)
-        return s.left(k - 1);
-    return s;
+    namespace vt = platform::valuetext;
+    const int d = vt::valueDecimals(decimals);
+    QString t = vt::fixedText(value, d, sep);
+    if (d > 4 && std::isfinite(value)) {
+        while (t.endsWith(u'0'))
+            t.chop(1);
+        if (t.endsWith(sep))
+            t.chop(1);
+    }
+    return t;
 }
 
 void TrackHover(frmScrollTime& f, const QPoint& screenPos)
@@ -302,9 +295,9 @@ void ShowHoverReadout(frmScrollTime& f, const QString& date, const QString& time
             fraction = float(1.0 - double(y - top) / double(bottom - top));
         }
         const double ymin = ay.min(), ymax = ay.max();
-        float v = float((ymax - ymin) * fraction + ymin);
+        double v = (ymax - ymin) * double(fraction) + ymin;
         if (ay.isReversed())
-            v = float(ymax - v + ymin);
+            v = ymax - v + ymin;
         double tol = (ymax - ymin) / 100.0;
         if (swapped)
             tol *= 0.7;
@@ -314,6 +307,7 @@ void ShowHoverReadout(frmScrollTime& f, const QString& date, const QString& time
         int count = 0;
         const QChar sep = recorder::locale().decimalSep;
         const int16_t scaleType = d.MultiScaleTable.ScaleType;
+        const int16_t w = f.WindowNo();
         if (row >= 1 && record <= d.RecordCount && row <= t.series(1).pointCount()) {
             const int n = std::min<int>(d.ChannelCount, kPenCount);
             for (int ch = 1; ch <= n; ++ch) {
@@ -322,19 +316,15 @@ void ShowHoverReadout(frmScrollTime& f, const QString& date, const QString& time
                 const double raw = t.y(ch, row);
                 if (chart::isHole(raw))
                     continue;
-                const float yv = float(raw);
-                if (yv < v - tol || yv > v + tol)
+                if (raw < v - tol || raw > v + tol)
                     continue;
                 ++count;
-                int16_t dec = d.PenSettings.Decimals[size_t(ch)];
-                QString valueText;
-                if (scaleType == 0) {
-                    valueText = CutToDecimals(yv, dec, sep);
-                } else {
-                    const double lo = scaleNumber(d.PenSettings.ScaleLow[size_t(ch)]);
-                    const double hi = scaleNumber(d.PenSettings.ScaleHigh[size_t(ch)]);
-                    valueText = MainSUB::FormatByDecimals(dec, lo + double(yv / 100.0f) * (hi - lo));
-                }
+                // The value as the cursors, the lists and the report read it (in double and multi
+                // scale from the values themselves, not from the plotted percent), in the pen's decimals.
+                const double value = etc::PenPointValue(d, t, ch, row, raw, int16_t(ch), w);
+                const QString valueText = chart::isHole(value)
+                                              ? Common::GetLangText(kMissingText)
+                                              : HoverValueText(value, d.PenSettings.Decimals[size_t(ch)], sep);
                 const recorder::ChannelEntry& e = d.ChannelTable[ch];
                 text += e.Tag.trimmed() + QStringLiteral(" \r\n") + valueText + u' ' + TrimNulText(e.Unit)
                         + QStringLiteral("\r\n");
@@ -359,6 +349,14 @@ void ShowHoverReadout(frmScrollTime& f, const QString& date, const QString& time
         fitReadoutFont(box, ty);
         if (LangIndex == 0 || LangIndex == 1)
             box->setFixedHeight(int(std::nearbyint(count * (LangIndex == 0 ? 360 : 400) / ty)));
+        // As wide as its widest line needs (a value of twenty decimals, a long tag), never narrower
+        // than the window's set-up made it.
+        QVariant design = box->property("designWidth");
+        if (!design.isValid()) {
+            design = box->width();
+            box->setProperty("designWidth", design);
+        }
+        box->setFixedWidth(std::max(design.toInt(), box->sizeHint().width()));
         const QPoint chartPos = f.Chart2D1[0]->pos();
         const double leftTw = std::nearbyint(chartPos.x() * tx + tx * x) + 13 * tx;
         double topTw = std::nearbyint(chartPos.y() * ty + ty * y);

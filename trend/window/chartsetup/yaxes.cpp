@@ -111,7 +111,7 @@ bool ExponentLabels(const TrendWindowData& d)
 {
     for (int p = 1; p <= kPens; ++p) {
         const int16_t code = d.ChannelTable[p].FormatCode;
-        if (code >= 1 && code <= 4 && PenTakesPart(d.PenSettings, p))
+        if (etc::ExponentFormCode(code) && PenTakesPart(d.PenSettings, p))
             return true;
     }
     return false;
