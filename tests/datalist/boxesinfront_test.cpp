@@ -384,12 +384,14 @@ TEST_F(TimersBox, TheBoxOfAHandOffThatFindsNoFreeTrendWindowComesUpInFrontOfTheW
     };
     {
         const Boxes loadNotices;
-        // Every load over, none of them left to bring a window to the front later.
-        const auto idle = [] {
+        // Every load over, and the last hand-off's window brought to the front by the main
+        // window's timer (half a second after it opened): nothing left to take the front from the
+        // data list later.
+        const auto idle = [m] {
             for (int w = 1; w <= kWindowCount; ++w)
                 if (TrendData(w).LoadIdle != -1)
                     return false;
-            return !uikit::WindowWork::AnyRuns();
+            return !uikit::WindowWork::AnyRuns() && !m->Timer2->isActive();
         };
         (void)testsupport::stepUntil([&] { return filled() == kWindowCount && idle(); },
                                      [m] { m->timDoubleClick_Timer(); }, 60000);

@@ -781,7 +781,7 @@ TEST_F(OutputGate, AChartMenuOpenedDuringAnOutputHoldsTheOutputNotStill)
     inside.firstPump = [&] {
         second->Data().BandMode = 1;
         // A menu that ran a loop of its own would stand until this closed it.
-        QTimer::singleShot(3000, menu, [menu] { menu->hide(); });
+        QTimer::singleShot(testsupport::kWaitMs, menu, [menu] { menu->hide(); });
         second->ShowChartMenu(0);
         shownMeanwhile = menu->isVisible();
     };
