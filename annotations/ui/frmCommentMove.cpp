@@ -664,8 +664,7 @@ namespace commentmove {
 void InstallCommentList()
 {
     ScrollTM::ToolWindows().CommentWindow = [](int w) -> QWidget* {
-        G.CurrentGroupNo = int16_t(w);
-        return new frmCommentMove();
+        return ScrollTM::OpenForTrendWindow(w, [] { return new frmCommentMove(); });
     };
 }
 

@@ -38,10 +38,9 @@ void frmMarkerView::PreviewList()
 {
     if (!etc::CheckPrinterExists())
         return;
-    G.CurrentGroupNo = WindowNo;
     platform::GridView::RedrawGuard redraw(*vaSpread1);
-    G.ChartIndex = 1;
-    etc::ShowGridPreview(this);
+    // The preview finds the list of the current trend window's chart 1: this list.
+    ScrollTM::OpenForTrendWindow(WindowNo, [this] { etc::ShowGridPreview(this); }, 1);
 }
 
 void frmMarkerView::PrintList()
@@ -105,8 +104,7 @@ platform::GridView* SpreadSheetOf(int w)
 void InstallMarkerView()
 {
     ScrollTM::ToolWindows().MarkerView = [](int w) -> QWidget* {
-        G.CurrentGroupNo = int16_t(w);
-        return new frmMarkerView();
+        return ScrollTM::OpenForTrendWindow(w, [] { return new frmMarkerView(); });
     };
     // A list whose work runs is not written into: it takes what it missed when the work is over.
     ScrollTM::MarkerListLookup() = [](int16_t w) -> ScrollTM::MarkerListTarget* {

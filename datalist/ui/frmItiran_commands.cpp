@@ -20,6 +20,7 @@
 #include "printing/ui/printchecks.h"
 #include "trend/window/trendwindowdata.h"
 #include "trend/window/ui/frmScrollTime.h"
+#include "trend/window/ui/toolwindows.h"
 
 #include <QAction>
 #include <QLabel>
@@ -209,9 +210,10 @@ void frmItiran::ExecToolbarCommand(int button)
         if (ScrollTM::ToolWindows().ReportSheet) {
             // The report sheet stands on the list and reads its rows while it prints or writes
             // its CSV: the list, which would take the sheet with it, stays until the sheet has
-            // closed (a close or the program's end meanwhile is carried out then).
+            // closed (a close or the program's end meanwhile is carried out then). It reads the
+            // current trend window as it opens: this list's own, not the window last active.
             const ListWork work(*this);
-            ScrollTM::ToolWindows().ReportSheet(this);
+            ScrollTM::OpenForTrendWindow(ListWindowNo, [this] { ScrollTM::ToolWindows().ReportSheet(this); });
         } else
             ScrollTM::ShowNotAvailable();
         break;
@@ -291,8 +293,7 @@ void InstallDataList()
     // File command 5 makes the list through this entry, hands it the window's file properties
     // and brings it to the front.
     T.DataListWindow = [](int w) -> QWidget* {
-        G.CurrentGroupNo = int16_t(w);
-        return new frmItiran(nullptr);
+        return ScrollTM::OpenForTrendWindow(w, [] { return new frmItiran(nullptr); });
     };
     // After the pen dialog the open list is built again over the window's pens.
     T.DataListPensChanged = [](int w) {

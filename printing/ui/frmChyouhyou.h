@@ -1,8 +1,9 @@
 #pragma once
 // The report sheet window of one trend window: the sheet pages drawn at paper size in a
 // scrolling frame, page up and down, printing every page on the current printer and the CSV
-// export. Opened modally by the data list's report command; it works on the trend window
-// CurrentGroupNo and reads that window's data list through a lookup the data list registers.
+// export. Opened modally by the data list's report command, which makes the list's own trend
+// window the current one first; it works on the trend window CurrentGroupNo and reads that
+// window's data list through a lookup the data list registers.
 #include "printing/reportdrawing.h"
 #include "printing/reportsource.h"
 

@@ -329,8 +329,9 @@ void RegisterProgramHooks()
         w->SetParent(&f);
         return w;
     };
-    // The data list's report command shows the report sheet of the current trend window; the
-    // sheet lists what that window's data list lists (its lookup is registered with the list).
+    // The data list's report command shows the report sheet of the current trend window, which
+    // the list has made its own; the sheet lists what that window's data list lists (its lookup
+    // is registered with the list).
     ScrollTM::ToolWindows().ReportSheet = [](QWidget* owner) { frmChyouhyou::ShowReport(owner); };
     // File command 5: the data list of the trend window (it also answers the report sheet).
     datalist::InstallDataList();
@@ -339,7 +340,9 @@ void RegisterProgramHooks()
     // The scale axis dialog (chart commands 11 and 19) and the chart action tool of each trend
     // window (chart commands 17 and 22), a window of its own without an owner.
     ScrollTM::ToolWindows().frmYAxesStyle = [](frmScrollTime& f) -> QDialog* { return new frmYAxesStyle(&f); };
-    ScrollTM::ToolWindows().ActionWindow = [](int) -> QWidget* { return new frmActionSet(); };
+    ScrollTM::ToolWindows().ActionWindow = [](int w) -> QWidget* {
+        return ScrollTM::OpenForTrendWindow(w, [] { return new frmActionSet(); });
+    };
     // The titles (chart commands 14 and 20), legend (15) and time-axis label (13) dialogs.
     ScrollTM::ToolWindows().frmTitleSet = [](frmScrollTime& f) -> QDialog* { return new frmTitleSet(&f); };
     ScrollTM::ToolWindows().frmLegendSet = [](frmScrollTime& f) -> QDialog* { return new frmLegendSet(&f); };

@@ -8,6 +8,9 @@
 #include "platform/ui/printer/systemprinters.h"
 #include "datalist/ui/frmItiran.h"
 #include "printing/ui/frmChyouhyou.h"
+#include "printing/ui/sumPrev.h"
+#include "annotations/ui/frmMarkerView.h"
+#include "common/ui/chartdialogframe.h"
 #include "trend/window/ui/toolwindows.h"
 #include "tests/support/fakeprinters.h"
 #include "platform/seams.h"
@@ -23,6 +26,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolTip>
 #include <functional>
 #include <vector>
@@ -528,4 +532,124 @@ TEST_F(ReportWindow, TheReportAskedWhileItsWindowLoadsIsTurnedAway)
     platform::setEventPumpHook({});
     EXPECT_GT(pumps, 0);
     EXPECT_FALSE(standing) << "the data list stood as the data load began";
+}
+
+// The report sheet of a data list reads the list's own trend window, whichever trend window was
+// active last: window 1 holds plant.ztf (40 records), window 2 other.ztf (60 records of other
+// values). The sheet and its CSV name the list's file and list its records, after the other
+// window was active, after the other window's marker list previewed its list, and after the
+// window last active has closed.
+TEST_F(ReportWindow, ADataListsSheetReadsItsOwnWindowWhicheverWasActiveLast)
+{
+    constexpr int32_t kOtherRecords = 60;
+    open(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString other = ztf(QStringLiteral("other.ztf"), plan(1000, kOtherRecords));
+    {
+        Boxes loadNotice;
+        testutil::writeFile(G.AppFolders[4] + QStringLiteral("D_Click.ini"),
+                            ("FILECOUNT=1\r\nFILETYPE=1\r\nINTVAL=1000\r\nNAME=" + other +
+                             "\r\nSTART=0\r\nSTARTMSEC=0\r\n")
+                                .toUtf8());
+        frmMain::Instance()->timDoubleClick_Timer();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] { return ExistingTrendWindow(2) && ExistingTrendWindow(2)->Data().RecordCount == kOtherRecords; },
+            30000));
+    }
+    QPointer<frmScrollTime> f1 = ExistingTrendWindow(1), f2 = ExistingTrendWindow(2);
+    // Each window's data list (its file command), window 1's marker list.
+    const auto listOf = [](int w) { return qobject_cast<frmItiran*>(MainSUB::DataListWindows[size_t(w)].data()); };
+    for (frmScrollTime* f : {f1.data(), f2.data()}) {
+        f->Toolbar1Button(5)->trigger();
+        const int w = f->WindowNo();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listOf(w) && listOf(w)->RowIndex()->count() == f->Data().RecordCount; },
+                                    30000));
+    }
+    f1->ExecFileCommand(6);
+    ASSERT_TRUE(QTest::qWaitFor([] { return frmMarkerView::Of(1) && frmMarkerView::Of(1)->isVisible(); }, 10000));
+    const QPointer<frmItiran> list1 = listOf(1), list2 = listOf(2);
+    const auto activate = [](QWidget* w) {
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w);
+    };
+    // A click on trend window 2 from `list`, then on the list again: window 2 is the trend window
+    // active last.
+    const auto window2ActiveFrom = [&](frmItiran* list) {
+        return activate(list) && activate(f2) && G.CurrentGroupNo == 2 && activate(list);
+    };
+
+    // The sheet of `list` and its CSV: the window, file name and records they show.
+    struct Shown {
+        int group = 0;
+        QString fileName, csvFileName;
+        int32_t records = -1, csvRecords = -1;
+        QString firstValue;
+    };
+    const auto sheetOf = [&](frmItiran* list, const QString& csvName) {
+        Shown s;
+        boxes.clear();
+        shown = 0;
+        csvAnswer = tmp.path(csvName);
+        report(
+            [&](frmChyouhyou& w) {
+                s.group = w.GroupNo;
+                s.fileName = G.Windows[w.GroupNo].WindowFileName;
+                if (w.Book()) {
+                    s.records = w.Book()->ListedRecords();
+                    s.firstValue = w.Book()->Page(1).Rows.at(0).Value[0];
+                }
+                w.cmdCsvEx->click();
+                w.cmdClose->click();
+            },
+            list);
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(boxes, QStringList{Common::GetLangText(563)}) << "the CSV's end alone: " << boxes.join(u'|').toStdString();
+        const QStringList lines = QString::fromUtf8(testutil::readFile(csvAnswer)).split(QStringLiteral("\r\n"));
+        s.csvFileName = lines.value(0);
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines[i].startsWith(QLatin1String("MIN:")))
+                s.csvRecords = int32_t(i - 5); // records from the sixth line to the figures
+        return s;
+    };
+    const auto expectWindow = [](const Shown& s, int group, const char* file, int32_t records, const char* first) {
+        EXPECT_EQ(s.group, group);
+        EXPECT_EQ(s.fileName.toStdString(), file);
+        EXPECT_EQ(s.csvFileName.toStdString(), std::string("FILE NAME:") + file);
+        EXPECT_EQ(s.records, records);
+        EXPECT_EQ(s.csvRecords, records);
+        EXPECT_EQ(s.firstValue.toStdString(), first) << "channel 1 of the first record";
+    };
+
+    {
+        SCOPED_TRACE("window 2 active last");
+        ASSERT_TRUE(window2ActiveFrom(list1));
+        expectWindow(sheetOf(list1, QStringLiteral("one.csv")), 1, "plant.ztf", kRecords, "10");
+    }
+    {
+        SCOPED_TRACE("window 1's marker list's calculated lines and preview, window 2 active");
+        ASSERT_TRUE(window2ActiveFrom(list2));
+        QStringList opened; // each dialog with the trend window and grid it works on
+        {
+            platform::ScopedModalHandler h([&](QDialog& d) {
+                if (auto* lines = qobject_cast<ChartDialogFrame*>(&d))
+                    opened << d.objectName() + QStringLiteral(" %1").arg(lines->GroupNo);
+                else if (auto* preview = dynamic_cast<sumPrev*>(&d))
+                    opened << QStringLiteral("sumPrev %1 ").arg(preview->WindowNo)
+                                  + (preview->Grid == frmMarkerView::Of(1)->vaSpread1 ? "its list" : "another grid");
+                return 0;
+            });
+            frmMarkerView::Of(1)->Buttons[7]->trigger();
+            frmMarkerView::Of(1)->ToolbarSet(11);
+        }
+        EXPECT_EQ(opened.join(u'|').toStdString(), "frmCalcLineSet 1|sumPrev 1 its list");
+        expectWindow(sheetOf(list2, QStringLiteral("two.csv")), 2, "other.ztf", kOtherRecords, "1010");
+    }
+    {
+        SCOPED_TRACE("window 2, active last, closed");
+        ASSERT_TRUE(window2ActiveFrom(list1));
+        f2->close();
+        ASSERT_TRUE(QTest::qWaitFor([] { return ExistingTrendWindow(2) == nullptr; }, 10000));
+        ASSERT_TRUE(list1 && activate(list1));
+        ASSERT_EQ(G.CurrentGroupNo, 2) << "the window last active has gone";
+        expectWindow(sheetOf(list1, QStringLiteral("three.csv")), 1, "plant.ztf", kRecords, "10");
+    }
 }

@@ -353,8 +353,8 @@ void frmRECSUB::Command3_Click(int index)
     if (!f)
         return;
     QPointer<frmRECSUB> self(this);
-    G.CurrentGroupNo = WindowNo;
-    std::unique_ptr<QDialog> table(ScrollTM::ToolWindows().frmMultiScaleSet(*f));
+    std::unique_ptr<QDialog> table(
+        ScrollTM::OpenForTrendWindow(WindowNo, [f] { return ScrollTM::ToolWindows().frmMultiScaleSet(*f); }));
     std::vector<UntakenEnd> untaken;
     if (auto* multi = qobject_cast<frmMultiScaleSet*>(table.get()))
         untaken = untakenEnds(*m, *d, multi->ShowTypedRanges(typedRanges(*this, *d)));

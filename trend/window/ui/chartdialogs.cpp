@@ -9,15 +9,20 @@
 
 namespace ScrollTM {
 
+void MakeCurrentTrendWindow(int w, int chartIndex)
+{
+    G.CurrentGroupNo = int16_t(w);
+    if (chartIndex >= 0)
+        G.ChartIndex = int16_t(chartIndex);
+}
+
 bool RunChartDialog(const ToolWindowFactories::Dialog& factory, frmScrollTime& f, int chartIndex, QWidget* asking)
 {
     if (!factory) {
         ShowNotAvailable();
         return false;
     }
-    G.CurrentGroupNo = f.WindowNo();
-    G.ChartIndex = int16_t(chartIndex);
-    std::unique_ptr<QDialog> dlg(factory(f));
+    std::unique_ptr<QDialog> dlg(OpenForTrendWindow(f.WindowNo(), [&] { return factory(f); }, chartIndex));
     if (!dlg) {
         ShowNotAvailable();
         return false;

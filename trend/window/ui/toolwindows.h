@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QDialog;
 class frmScrollTime;
@@ -79,7 +80,8 @@ struct ToolWindowFactories {
         SaveOrLoadView;
     std::function<void(frmScrollTime& f)> RunReplay;      // command 12
     std::function<void(frmScrollTime& f)> BuildReadoutGrid; // after a pen change of names only
-    // The data list's report command (toolbar button 11): the report sheet of CurrentGroupNo.
+    // The data list's report command (toolbar button 11): the report sheet of CurrentGroupNo,
+    // which the list makes its own window through OpenForTrendWindow.
     std::function<void(QWidget* owner)> ReportSheet;
 };
 
@@ -98,6 +100,24 @@ bool ToolWindowInTheMaking(const std::array<QPointer<QWidget>, 11>& table, int w
 // dialog it says so (text 1991); false then.
 bool RunChartDialog(const ToolWindowFactories::Dialog& factory, frmScrollTime& f, int chartIndex,
                     QWidget* asking = nullptr);
+
+// Makes trend window w the current one (CurrentGroupNo) and, when chartIndex is 0 or more, sets
+// ChartIndex: the chart a chart dialog works on (0 trend, 1 bar chart), the list the grid preview
+// shows (1 the marker list).
+void MakeCurrentTrendWindow(int w, int chartIndex = -1);
+
+// Opens, through `open`, a window that reads the current trend window as it opens, for trend
+// window w: w is made the current one first (MakeCurrentTrendWindow), so that the window works
+// on w whichever trend window was active last, also when that one has closed since. Every
+// window opened for w by one of w's companions (its data list's report sheet, its marker list's
+// preview and calculated lines, the pen dialog's multi-scale table) or as w's tool window comes
+// through here. w stays the current one afterwards, as after w's own commands.
+template <class Open>
+decltype(auto) OpenForTrendWindow(int w, Open&& open, int chartIndex = -1)
+{
+    MakeCurrentTrendWindow(w, chartIndex);
+    return std::forward<Open>(open)();
+}
 
 // The notice of a command whose window is not in this program yet.
 void ShowNotAvailable();
