@@ -1066,7 +1066,8 @@ TEST_F(PenScalesTest, APenWhoseFormatTurnedPlainKeepsItsExponentScaleInBothDialo
 // A recorder CSV whose channel BIG alternates 987654321.0001 / 987654321.0003 (its range as the file
 // gives it, beyond what the dialog's number cells hold) beside an ordinary channel PLAIN of 12.3
 // to 45.6: the pen dialog shows BIG's range and decimals as the file gave them and takes the pen
-// into double scale without a word, keeping them; PLAIN's cells stay number cells as before.
+// into double scale (and on into multi scale) without a word, keeping them; PLAIN's cells stay
+// number cells as before.
 TEST_F(PenScalesTest, APenOfLargeValuesWithDecimalsGoesIntoDoubleScale)
 {
     gen::CsvPlan plan;
@@ -1127,4 +1128,10 @@ TEST_F(PenScalesTest, APenOfLargeValuesWithDecimalsGoesIntoDoubleScale)
     EXPECT_EQ(numberOf(d.PenSettings.ScaleLow[2]), 12.3);
     EXPECT_EQ(numberOf(d.PenSettings.ScaleHigh[2]), 45.6);
     EXPECT_EQ(d.PenSettings.Decimals[2], 1);
+    // And on into multi scale, the table taken as it stands.
+    multiScaleTable(*f, [](frmMultiScaleSet& table) { table.cmdOK->click(); });
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    EXPECT_EQ(d.MultiScaleTable.ScaleType, 2);
+    EXPECT_EQ(d.PenSettings.ScaleLow[1], QStringLiteral("987654321.0001"));
+    EXPECT_EQ(d.PenSettings.ScaleHigh[1], QStringLiteral("987654321.0003"));
 }
