@@ -139,6 +139,15 @@ bool PreparedFilter::valueOk(int32_t point)
 {
     if (!limitsOk_)
         return false;
+    if (values_ && values_->ReadsValues()) {
+        // The values themselves, a block at a time: a point without a value is a hole among them
+        // as it is among the plotted points, which need not be read as well.
+        const double raw = values_->Raw(point, 0.0);
+        if (chart::isHole(raw))
+            return false;
+        const double v = values_->ValueOf(raw);
+        return v >= lo_ && v <= hi_;
+    }
     const double y = s_.Y(f_.DataChannel(), point);
     if (chart::isHole(y))
         return false; // a row without a value meets no limit
