@@ -365,6 +365,47 @@ TEST(GridView, FitColumnWidthToWidestText)
     EXPECT_NEAR(v.ColWidth(2), 8, 0.01); // short texts get the minimum
 }
 
+// A column fitted to a text wider than the grid shows (1E-300 written out) is no wider than the
+// viewport, whether fitted while shown or before (bounded when it shows); a short text's column
+// is fitted as before, and a width the owner sets afterwards stands.
+TEST(GridView, AColumnFittedToItsTextsIsNoWiderThanTheGridShows)
+{
+    const QString tiny = QStringLiteral("0.") + QString(299, u'0') + u'1';
+    const QFontMetrics fm(GridView().font());
+    for (const bool shownFirst : {true, false}) {
+        SCOPED_TRACE(shownFirst);
+        GridView v;
+        GridModel& m = *v.grid();
+        m.SetMaxRows(1);
+        m.SetMaxCols(3);
+        m.SetText(1, 1, QStringLiteral("12.25"));
+        m.SetText(2, 1, tiny);
+        m.SetText(3, 1, tiny);
+        v.resize(400, 200);
+        if (shownFirst) {
+            v.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+        }
+        v.FitColumnWidth(1);
+        v.FitColumnWidth(2);
+        v.FitColumnWidth(3);
+        const int ordinary = v.columnWidth(0);
+        if (!shownFirst) {
+            EXPECT_GT(v.columnWidth(1), fm.horizontalAdvance(tiny)); // no width to bound it by yet
+            v.SetColWidth(3, 500);
+            v.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+            EXPECT_NEAR(v.ColWidth(3), 500, 0.01) << "a width the owner set stands";
+        }
+        EXPECT_EQ(v.columnWidth(0), ordinary);
+        EXPECT_GE(v.columnWidth(0), fm.horizontalAdvance(QStringLiteral("12.25")));
+        EXPECT_LT(v.columnWidth(0), 100);
+        EXPECT_LE(v.columnWidth(1), v.viewport()->width());
+        EXPECT_GE(v.columnWidth(1), v.viewport()->width() - 1);
+        EXPECT_FALSE(v.TextShownWhole(2, 1));
+    }
+}
+
 TEST(GridCellLooks, BatchedEditsReachTheViewOnceAndLooksAccumulate)
 {
     GridView v;

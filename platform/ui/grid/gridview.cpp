@@ -30,6 +30,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -702,6 +703,7 @@ double GridView::unitPixels() const { return std::max(1, fontMetrics().averageCh
 
 void GridView::SetColWidth(int col, double units)
 {
+    fittedUnshown_.erase(col); // a width its owner chose stands
     int px = int(std::nearbyint(units * unitPixels()));
     if (col == 0)
         verticalHeader()->setFixedWidth(px);
@@ -899,8 +901,17 @@ void GridView::FitColumnWidth(int col, double minUnits)
 {
     if (col < 0 || col > model_->MaxCols())
         return;
-    double units = (widestText(col, true) + kCellPadding) / unitPixels();
-    SetColWidth(col, std::max(units, minUnits));
+    int want = widestText(col, true) + kCellPadding;
+    // As WidenToCellTexts: a text wider than the grid shows beside its row headers keeps its
+    // ellipsis (its whole value in its tip) rather than making a column no one sees whole,
+    // which a print would take as it is.
+    if (col >= 1 && isVisible())
+        want = std::min(want, viewport()->width());
+    SetColWidth(col, std::max(want / unitPixels(), minUnits));
+    if (col >= 1 && !isVisible())
+        fittedUnshown_[col] = int(std::nearbyint(minUnits * unitPixels()));
+    else
+        fittedUnshown_.erase(col);
 }
 
 void GridView::WidenToCellTexts(int col, bool withTitle)
@@ -1048,6 +1059,21 @@ void GridView::resizeEvent(QResizeEvent* e)
 {
     QTableView::resizeEvent(e);
     layoutFrozen();
+}
+
+void GridView::showEvent(QShowEvent* e)
+{
+    QTableView::showEvent(e);
+    // A column fitted before the grid showed is bounded now as it would have been then.
+    const int most = viewport()->width();
+    bool narrowed = false;
+    for (const auto& [col, least] : std::exchange(fittedUnshown_, {}))
+        if (col <= model_->MaxCols() && most > 0 && columnWidth(col - 1) > std::max(most, least)) {
+            setColumnWidth(col - 1, std::max(most, least));
+            narrowed = true;
+        }
+    if (narrowed)
+        syncFrozenColumns();
 }
 
 namespace {
