@@ -247,6 +247,31 @@ TEST_F(GridPrinterTest, FittingHiddenRowsAndRightAlignedOverflow)
     EXPECT_GT(p.TextWidth(cut + QLatin1Char('W')) + 50, 2000);
 }
 
+// A column wider than a page holds prints no wider than the room beside the row header: its
+// right-aligned figures stand on the paper, a number too long in its shortest form.
+TEST_F(GridPrinterTest, AColumnWiderThanThePagePrintsWithinIt)
+{
+    TableGridSource g(2, 2);
+    g.SetColWidth(1, 40000);
+    g.SetColWidth(2, 1200);
+    g.align = [](int32_t c, int32_t) { return c == 1 ? PrintGridSource::AlignRight : PrintGridSource::AlignLeft; };
+    g.text = [](int32_t c, int32_t r) {
+        if (r == 0)
+            return QStringLiteral("H%1").arg(c);
+        if (c == 1)
+            return r == 1 ? QStringLiteral("0.") + QString(299, u'0') + u'1' : QStringLiteral("12.5");
+        return QStringLiteral("c%1r%2").arg(c).arg(r);
+    };
+    clsPrinter printer;
+    printer.OutputPrint(g, QStringLiteral("Wide"), nullptr);
+    QStringList printed;
+    for (const auto& w : testutil::pdfWords(laserB()))
+        printed << w.text;
+    EXPECT_TRUE(printed.contains(QStringLiteral("12.5"))) << printed.join(' ').toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("1E-300"))) << printed.join(' ').toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("c2r2"))) << printed.join(' ').toStdString();
+}
+
 // A number too long for its cell (hundreds of decimals written out) prints in the shortest form
 // that holds the same number, in either decimal sign; a number no shorter form holds, and any
 // other text, prints as before (### right-aligned, cut with its ellipsis left-aligned).
