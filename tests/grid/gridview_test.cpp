@@ -406,6 +406,40 @@ TEST(GridView, AColumnFittedToItsTextsIsNoWiderThanTheGridShows)
     }
 }
 
+// A framed, coloured cell (a list's statistic) keeps the rule of the plain cell: a number wider
+// than its room is the ellipsis alone at its right, not its first digits from its left edge; a
+// number that fits is drawn as before.
+TEST(GridView, AFramedCellsNumberWithoutRoomIsTheEllipsisAlone)
+{
+    GridView v;
+    GridModel& m = *v.grid();
+    m.SetMaxRows(2);
+    m.SetMaxCols(1);
+    m.SetText(1, 1, QStringLiteral("0.") + QString(299, u'0') + u'1');
+    m.SetText(1, 2, QStringLiteral("12.5"));
+    for (int r = 1; r <= 2; ++r) {
+        m.SetAlignment(1, r, Qt::AlignRight | Qt::AlignVCenter);
+        m.SetBackColor(1, r, QColor(200, 255, 255));
+        m.SetBorder(1, r, 15, Qt::black);
+    }
+    v.resize(400, 200);
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    v.setColumnWidth(0, 200);
+    const QImage shot = v.viewport()->grab().toImage();
+    auto inkIn = [&](int row, int x0, int x1) {
+        const QRect cell = v.visualRect(m.index(row - 1, 0)).adjusted(3, 3, -3, -3);
+        int ink = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left() + x0; x < cell.left() + x1 && x <= cell.right(); ++x)
+                ink += qGray(shot.pixel(x, y)) < 128;
+        return ink;
+    };
+    EXPECT_EQ(inkIn(1, 0, 120), 0) << "no first digits at the cell's left";
+    EXPECT_GT(inkIn(1, 120, 200), 0) << "the ellipsis at its right";
+    EXPECT_GT(inkIn(2, 120, 200), 0) << "a number that fits";
+}
+
 TEST(GridCellLooks, BatchedEditsReachTheViewOnceAndLooksAccumulate)
 {
     GridView v;
