@@ -1,6 +1,7 @@
 #include "printing/gridpages.h"
 
 #include "common/language.h"
+#include "platform/grid/valuetext.h"
 #include "platform/seams.h"
 
 #include <QRegularExpression>
@@ -200,6 +201,15 @@ clsPrintEntryJagCollection BuildColumnPages(const PrintGridSource& grid, Printer
         if (rowsEach > 0)
             tell(before + rowsEach);
     }
+    // A scrolling column is never wider than a page holds beside the row header and the frozen
+    // columns (a wider one would run off the paper with the figures at its right); its texts
+    // then print as in any cell too narrow for them.
+    double room = most;
+    for (int32_t c = 1; c <= std::min(grid.ColsFrozen(), grid.MaxCols()); ++c)
+        room -= std::max(0.0, widths[size_t(c)]);
+    if (room > 0)
+        for (int32_t c = std::max(1, grid.ColsFrozen() + 1); c <= grid.MaxCols(); ++c)
+            widths[size_t(c)] = std::min(widths[size_t(c)], room);
     p.SetFont(saved);
     p.SetScaleMode(mode);
     return BuildPages(grid.MaxCols(), grid.ColsFrozen(), kLeft, scaleWidth, kRightReserve,
@@ -285,6 +295,16 @@ QString FitText(const Printer& p, const QString& text, double width, int alignme
     auto fits = [&](const QString& t) { return p.TextWidth(t) + kFitSlack <= width; };
     if (text.isEmpty() || fits(text))
         return text;
+    // A number too long for its cell (a value of hundreds of decimals written out) prints in
+    // the shortest form that holds the same number (1E-300), as the report sheet prints it.
+    namespace vt = platform::valuetext;
+    const QChar sep = DecimalSepCode > 0 ? QChar(DecimalSepCode) : QChar(u'.');
+    double v = 0, back = 0;
+    if (vt::parseNumber(text, v, sep)) {
+        const QString shortest = vt::generalText(v, sep);
+        if (fits(shortest) && vt::parseNumber(shortest, back, sep) && back == v)
+            return shortest;
+    }
     if (alignment == PrintGridSource::AlignRight) {
         const QString mark = QStringLiteral("###");
         return fits(mark) ? mark : QString();

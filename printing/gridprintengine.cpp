@@ -244,15 +244,34 @@ void GridPrintEngine::Layout(platform::Printer& p)
         return widest;
     };
     const int32_t frozenColEntries = numbered ? frozenCols_ : frozenCols_ - 1;
-    columnPages_ = gridpages::BuildPagesOf(cols, frozenColEntries, left, right, [&](int32_t c) {
+    std::vector<double> widths(cols.size());
+    for (size_t k = 0; k < cols.size(); ++k) {
+        const int32_t c = cols[k];
         const double w = grid_.ColWidthTwips(c);
-        if (w <= 0)
-            return w;
-        if (c == 0)
-            return rowHeaderWidth > 0 ? std::max(w, rowHeaderWidth + 2 * kTextMargin + 1) : w;
+        if (w <= 0 || c == 0) {
+            widths[k] = w > 0 && rowHeaderWidth > 0 ? std::max(w, rowHeaderWidth + 2 * kTextMargin + 1) : w;
+            continue;
+        }
         const double widest = widestText(c, w - 2 * kTextMargin - 1);
-        return widest > 0 ? std::max(w, widest + 2 * kTextMargin + 1) : w;
-    });
+        widths[k] = widest > 0 ? std::max(w, widest + 2 * kTextMargin + 1) : w;
+    }
+    // A scrolling column is never wider than a page holds beside the row header and the frozen
+    // columns: a wider one would run off the paper with the figures at its right. Its texts
+    // then print as a cell too narrow for them does (a number in a shorter form that holds it).
+    // Margins too wide for the narrowest column stay refused below.
+    double room = right - left, narrowest = -1;
+    const size_t scrolling = size_t(std::max(0, frozenColEntries + 1));
+    for (size_t k = 0; k < cols.size() && k < scrolling; ++k)
+        room -= std::max(0.0, widths[k]);
+    for (size_t k = scrolling; k < cols.size(); ++k)
+        if (widths[k] > 0)
+            narrowest = narrowest < 0 ? widths[k] : std::min(narrowest, widths[k]);
+    for (size_t k = scrolling; k < cols.size(); ++k)
+        widths[k] = std::min(widths[k], std::max(room, narrowest));
+    std::unordered_map<int32_t, double> widthOf;
+    for (size_t k = 0; k < cols.size(); ++k)
+        widthOf[cols[k]] = widths[k];
+    columnPages_ = gridpages::BuildPagesOf(cols, frozenColEntries, left, right, [&](int32_t c) { return widthOf[c]; });
     // Margins the sheet cannot hold are refused before anything prints: the room between them
     // must take the row header and the frozen columns with one more column beside them, and
     // the header and footer, the title row and the frozen rows with one more row below them

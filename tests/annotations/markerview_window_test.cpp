@@ -934,6 +934,15 @@ TEST_F(MarkerViewTest, AGeneratedFileWithBothCursorsAsTheUserSeesIt)
     l.grab().save(dir + QStringLiteral("/markerview.png"));
     if (QScreen* screen = QGuiApplication::primaryScreen())
         screen->grabWindow(0).save(dir + QStringLiteral("/screen.png"));
+    // Its column widths and its print, to set beside another build's.
+    QFile widths(dir + QStringLiteral("/markerview-widths.txt"));
+    if (widths.open(QIODevice::WriteOnly))
+        for (int c = 0; c < l.vaSpread1->model()->columnCount(); ++c)
+            widths.write(QByteArray::number(l.vaSpread1->columnWidth(c)) + '\n');
+    const platform::FakePrinter laser = useLaserPrinter();
+    l.ToolbarSet(12);
+    QFile::remove(dir + QStringLiteral("/markerview.pdf"));
+    QFile::copy(laser.outputFile, dir + QStringLiteral("/markerview.pdf"));
 }
 
 // The list opened before the cursors are placed prints the cursor times and A - B whole, as it
@@ -1299,5 +1308,76 @@ TEST_F(MarkerViewTest, TheListsCloseWaitsForItsExportAndRecalculation)
         if (f)
             f->close();
         likeTheLoop();
+    }
+}
+
+// A channel of values written out with 300 decimals (1E-300 … 3E-300) beside an ordinary one:
+// no column is wider than the list shows (a value cut there keeps its ellipsis), and the print
+// puts every column within the paper's printable width, the other pen's figures on it and
+// the long figures in the shortest form that holds them.
+TEST_F(MarkerViewTest, AColumnOfFiguresOfThreeHundredDecimalsStaysWithinTheListAndThePaper)
+{
+    const platform::FakePrinter laser = useLaserPrinter();
+    frmScrollTime* f = &shownWindow(3, {1000, 700});
+    TrendWindowData& d = f->Data();
+    const std::vector<std::vector<QString>> cells = {{"1E-300", "3E-300", "2E-300", "1E-300"}, {"12.5", "10.25", "4", "7"}};
+    d.RecordCount = 4;
+    d.ChannelCount = 2;
+    d.SampleInterval = 1000;
+    d.StartTime = 45000;
+    d.vaSpread1.GrowTo(4, 4);
+    for (int ch = 1; ch <= 2; ++ch) {
+        d.ChannelTable.SetTag(ch, QStringLiteral("CH%1").arg(ch));
+        for (int r = 1; r <= 4; ++r)
+            d.vaSpread1.SetText(2 * ch, r, cells[size_t(ch - 1)][size_t(r - 1)]);
+    }
+    d.PenSettings.Decimals[1] = 300;
+    d.PenSettings.Decimals[2] = 2;
+    G.OpenFileCount = 1;
+    G.Windows[3].WindowFileName = QStringLiteral("/data/a.ztf");
+    ASSERT_EQ(ScrollTM::PostLoadSteps().ChartDataSet(3), -1);
+    d.AlarmStates.Reset(2, 4, 4);
+    frmScrollTime::Hooks().MakerGraphSet(*f);
+    frmMarkerView& l = open(*f);
+    l.resize(900, 300);
+    settle();
+    place(*f, 1, 1);
+    place(*f, 2, 3);
+    l.ToolbarSet(8);
+    settle();
+    platform::GridView& v = *l.vaSpread1;
+    QStringList other;
+    bool anyLong = false;
+    for (int c = 1; c <= 13; ++c) {
+        EXPECT_LE(v.columnWidth(c - 1), v.viewport()->width()) << "column " << c;
+        anyLong = anyLong || cell(l, c, 2).size() > 250;
+        if (!cell(l, c, 3).isEmpty())
+            other << cell(l, c, 3);
+    }
+    ASSERT_TRUE(anyLong) << "a figure of CH1 is written out whole";
+    ASSERT_GE(other.size(), 8);
+
+    l.ToolbarSet(12);
+    const QString dir = qEnvironmentVariable("TERVO_SHOT_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        QFile::remove(dir + QStringLiteral("/markerlist-1e-300.pdf"));
+        QFile::copy(laser.outputFile, dir + QStringLiteral("/markerlist-1e-300.pdf"));
+    }
+    const QString text = testutil::pdfText(laser.outputFile).simplified();
+    for (const QString& t : other)
+        EXPECT_TRUE(text.contains(t.simplified())) << t.toStdString() << " in\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1E-300"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("###"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("0.0000000000"))) << text.toStdString();
+    // Nothing stands beyond the printable width of any page: the ink ends before the margin.
+    const int pages = testutil::pdfInfo(laser.outputFile).pages;
+    ASSERT_GE(pages, 1);
+    for (int page = 1; page <= pages; ++page) {
+        const QImage grey = testsupport::pagePicture(laser.outputFile, page, 72).grey;
+        const int margin = std::max(1, int(std::lround(G.PrintSettings.MarginRight / 1440.0 * 72)) - 2);
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = grey.width() - margin; x < grey.width(); ++x)
+                ASSERT_GT(qGray(grey.pixel(x, y)), 200) << "ink at " << x << "," << y << " of page " << page;
     }
 }

@@ -365,6 +365,81 @@ TEST(GridView, FitColumnWidthToWidestText)
     EXPECT_NEAR(v.ColWidth(2), 8, 0.01); // short texts get the minimum
 }
 
+// A column fitted to a text wider than the grid shows (1E-300 written out) is no wider than the
+// viewport, whether fitted while shown or before (bounded when it shows); a short text's column
+// is fitted as before, and a width the owner sets afterwards stands.
+TEST(GridView, AColumnFittedToItsTextsIsNoWiderThanTheGridShows)
+{
+    const QString tiny = QStringLiteral("0.") + QString(299, u'0') + u'1';
+    const QFontMetrics fm(GridView().font());
+    for (const bool shownFirst : {true, false}) {
+        SCOPED_TRACE(shownFirst);
+        GridView v;
+        GridModel& m = *v.grid();
+        m.SetMaxRows(1);
+        m.SetMaxCols(3);
+        m.SetText(1, 1, QStringLiteral("12.25"));
+        m.SetText(2, 1, tiny);
+        m.SetText(3, 1, tiny);
+        v.resize(400, 200);
+        if (shownFirst) {
+            v.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+        }
+        v.FitColumnWidth(1);
+        v.FitColumnWidth(2);
+        v.FitColumnWidth(3);
+        const int ordinary = v.columnWidth(0);
+        if (!shownFirst) {
+            EXPECT_GT(v.columnWidth(1), fm.horizontalAdvance(tiny)); // no width to bound it by yet
+            v.SetColWidth(3, 500);
+            v.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+            EXPECT_NEAR(v.ColWidth(3), 500, 0.01) << "a width the owner set stands";
+        }
+        EXPECT_EQ(v.columnWidth(0), ordinary);
+        EXPECT_GE(v.columnWidth(0), fm.horizontalAdvance(QStringLiteral("12.25")));
+        EXPECT_LT(v.columnWidth(0), 100);
+        EXPECT_LE(v.columnWidth(1), v.viewport()->width());
+        EXPECT_GE(v.columnWidth(1), v.viewport()->width() - 1);
+        EXPECT_FALSE(v.TextShownWhole(2, 1));
+    }
+}
+
+// A framed, coloured cell (a list's statistic) keeps the rule of the plain cell: a number wider
+// than its room is the ellipsis alone at its right, not its first digits from its left edge; a
+// number that fits is drawn as before.
+TEST(GridView, AFramedCellsNumberWithoutRoomIsTheEllipsisAlone)
+{
+    GridView v;
+    GridModel& m = *v.grid();
+    m.SetMaxRows(2);
+    m.SetMaxCols(1);
+    m.SetText(1, 1, QStringLiteral("0.") + QString(299, u'0') + u'1');
+    m.SetText(1, 2, QStringLiteral("12.5"));
+    for (int r = 1; r <= 2; ++r) {
+        m.SetAlignment(1, r, Qt::AlignRight | Qt::AlignVCenter);
+        m.SetBackColor(1, r, QColor(200, 255, 255));
+        m.SetBorder(1, r, 15, Qt::black);
+    }
+    v.resize(400, 200);
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    v.setColumnWidth(0, 200);
+    const QImage shot = v.viewport()->grab().toImage();
+    auto inkIn = [&](int row, int x0, int x1) {
+        const QRect cell = v.visualRect(m.index(row - 1, 0)).adjusted(3, 3, -3, -3);
+        int ink = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left() + x0; x < cell.left() + x1 && x <= cell.right(); ++x)
+                ink += qGray(shot.pixel(x, y)) < 128;
+        return ink;
+    };
+    EXPECT_EQ(inkIn(1, 0, 120), 0) << "no first digits at the cell's left";
+    EXPECT_GT(inkIn(1, 120, 200), 0) << "the ellipsis at its right";
+    EXPECT_GT(inkIn(2, 120, 200), 0) << "a number that fits";
+}
+
 TEST(GridCellLooks, BatchedEditsReachTheViewOnceAndLooksAccumulate)
 {
     GridView v;

@@ -948,6 +948,31 @@ TEST_F(GridEngineTest, AOneLineTextTooLongForItsColumnEndsInAnEllipsis)
             << printed[k].toStdString();
 }
 
+// A column wider on the screen than a page holds (a user's drag, a text of hundreds of
+// decimals) prints no wider than the room between the margins: the right-aligned figures of
+// every row stand on the paper, a number too long in its shortest form.
+TEST_F(GridEngineTest, AColumnWiderThanThePagePrintsWithinTheMargins)
+{
+    auto g = makeGrid(3, 2);
+    g->grid()->SetText(2, 1, QStringLiteral("0.") + QString(299, u'0') + u'1');
+    g->grid()->SetText(2, 2, QStringLiteral("12.5"));
+    for (int r = 1; r <= 2; ++r)
+        g->grid()->SetAlignment(2, r, Qt::AlignRight | Qt::AlignVCenter);
+    g->SetColWidth(2, g->ColWidth(2) * 30000 / g->ColWidthTwips(2)); // about 53 cm
+    ASSERT_GT(g->ColWidthTwips(2), 29000);
+    etc::PrintSpreadSheet(0, 0, g.get());
+    const testutil::PdfInfo info = testutil::pdfInfo(laserB());
+    const double rightMargin = G.PrintSettings.MarginRight / 20.0; // points
+    QStringList printed;
+    for (const auto& w : testutil::pdfWords(laserB())) {
+        printed << w.text;
+        EXPECT_LE(w.xMax, info.widthPt - rightMargin + 0.5) << w.text.toStdString() << " on page " << w.page;
+    }
+    EXPECT_TRUE(printed.contains(QStringLiteral("12.5"))) << printed.join(' ').toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("1E-300"))) << printed.join(' ').toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("c3r2"))) << printed.join(' ').toStdString();
+}
+
 // Margins the sheet cannot hold are refused with the printer's warning before anything
 // prints, in the print and in the preview; margins that leave room print.
 TEST_F(GridEngineTest, MarginsTheSheetCannotHoldAreRefusedBeforeAnythingPrints)

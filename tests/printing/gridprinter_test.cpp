@@ -1,6 +1,8 @@
 // The grid page printer: column x row pages, the repeated parts, the frame of each sheet,
 // file-list sheets, fitting, hidden rows and failures, read back from PDFs.
 #include "common/helpers.h"
+#include "common/language.h"
+#include "platform/grid/valuetext.h"
 #include "platform/seams.h"
 #include "platform/ui/grid/gridview.h"
 #include "printing/gridpages.h"
@@ -10,6 +12,7 @@
 #include "tests/support/printgrid.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 #include <iterator>
 
@@ -242,6 +245,68 @@ TEST_F(GridPrinterTest, FittingHiddenRowsAndRightAlignedOverflow)
     const QString cut = gridpages::FitText(p, QString(200, QLatin1Char('W')), 2000, PrintGridSource::AlignLeft);
     EXPECT_LE(p.TextWidth(cut) + 50, 2000);
     EXPECT_GT(p.TextWidth(cut + QLatin1Char('W')) + 50, 2000);
+}
+
+// A column wider than a page holds prints no wider than the room beside the row header: its
+// right-aligned figures stand on the paper, a number too long in its shortest form.
+TEST_F(GridPrinterTest, AColumnWiderThanThePagePrintsWithinIt)
+{
+    TableGridSource g(2, 2);
+    g.SetColWidth(1, 40000);
+    g.SetColWidth(2, 1200);
+    g.align = [](int32_t c, int32_t) { return c == 1 ? PrintGridSource::AlignRight : PrintGridSource::AlignLeft; };
+    g.text = [](int32_t c, int32_t r) {
+        if (r == 0)
+            return QStringLiteral("H%1").arg(c);
+        if (c == 1)
+            return r == 1 ? QStringLiteral("0.") + QString(299, u'0') + u'1' : QStringLiteral("12.5");
+        return QStringLiteral("c%1r%2").arg(c).arg(r);
+    };
+    clsPrinter printer;
+    printer.OutputPrint(g, QStringLiteral("Wide"), nullptr);
+    QStringList printed;
+    for (const auto& w : testutil::pdfWords(laserB()))
+        printed << w.text;
+    EXPECT_TRUE(printed.contains(QStringLiteral("12.5"))) << printed.join(' ').toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("1E-300"))) << printed.join(' ').toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("c2r2"))) << printed.join(' ').toStdString();
+}
+
+// A number too long for its cell (hundreds of decimals written out) prints in the shortest form
+// that holds the same number, in either decimal sign; a number no shorter form holds, and any
+// other text, prints as before (### right-aligned, cut with its ellipsis left-aligned).
+TEST_F(GridPrinterTest, ANumberTooLongForItsCellPrintsInItsShortestForm)
+{
+    namespace vt = platform::valuetext;
+    platform::Printer p(platform::Printers::Backend(0));
+    const auto restore = qScopeGuard([] { DecimalSepCode = 46; });
+    const struct {
+        QString text;
+        QChar sep;
+        int align;
+        double width;
+        QString printed; // empty: the text itself; "cut": ends in its ellipsis
+    } cases[] = {
+        {vt::fixedText(1e-300, 300, u'.'), u'.', PrintGridSource::AlignRight, 2000, QStringLiteral("1E-300")},
+        {vt::fixedText(-3e-300, 300, u','), u',', PrintGridSource::AlignRight, 2000, QStringLiteral("-3E-300")},
+        {vt::fixedText(2.5e-100, 101, u'.'), u'.', PrintGridSource::AlignLeft, 2000, QStringLiteral("2.5E-100")},
+        {vt::fixedText(1e-300, 300, u'.'), u'.', PrintGridSource::AlignRight, p.TextWidth(QStringLiteral("1E-30")) + gridpages::kFitSlack, QStringLiteral("###")},
+        {QStringLiteral("0.12345678901234567891"), u'.', PrintGridSource::AlignRight, 900, QStringLiteral("###")},
+        {QStringLiteral("-12345.6"), u'.', PrintGridSource::AlignRight, 400, QStringLiteral("###")},
+        {QStringLiteral("12.25"), u'.', PrintGridSource::AlignRight, 2000, QString()},
+        {vt::fixedText(1e-300, 300, u'.') + QStringLiteral(" m3"), u'.', PrintGridSource::AlignLeft, 2000, QStringLiteral("cut")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.left(40).toStdString());
+        DecimalSepCode = int16_t(c.sep.unicode());
+        const QString printed = gridpages::FitText(p, c.text, c.width, c.align);
+        if (c.printed.isEmpty())
+            EXPECT_EQ(printed, c.text);
+        else if (c.printed == QStringLiteral("cut"))
+            EXPECT_TRUE(printed.endsWith(QChar(0x2026))) << printed.toStdString();
+        else
+            EXPECT_EQ(printed, c.printed);
+    }
 }
 
 TEST_F(GridPrinterTest, EmptyGridPrintsOneSheet)

@@ -30,6 +30,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -216,7 +217,15 @@ public:
             }
             drawText(p, run.adjusted(kTextMargin, 0, -kTextMargin, 0), from, false);
         } else if (!text.isEmpty()) {
-            drawText(p, option.rect.adjusted(kTextMargin, 1, -kTextMargin, -1), index, wrap);
+            // A framed or coloured cell keeps the plain cell's rule: a number wider than the part
+            // of it shown is the ellipsis alone, never its first digits.
+            QRect room = option.rect;
+            if (const auto* area = qobject_cast<const QAbstractScrollArea*>(option.widget))
+                room = textRoom(option.rect, area->viewport()->rect());
+            const QFontMetrics fm(index.data(Qt::FontRole).canConvert<QFont>() ? index.data(Qt::FontRole).value<QFont>() : p->font());
+            const QString ellipsis(QChar(0x2026));
+            const bool cut = !wrap && isNumberText(text) && fm.horizontalAdvance(text) > room.width() - 2 * kTextMargin;
+            drawText(p, (cut ? room : option.rect).adjusted(kTextMargin, 1, -kTextMargin, -1), index, wrap, cut ? &ellipsis : nullptr);
         }
         p->setClipping(false);
         if (sides) {
@@ -248,11 +257,7 @@ protected:
         QStyledItemDelegate::initStyleOption(o, index);
         if (numberRoom_.isNull() || o->text.isEmpty())
             return;
-        // A number in any of the signs a session writes (group separators too: 1,234.5).
-        QString digits = o->text.trimmed();
-        digits.remove(u',').remove(u'.').remove(u' ').remove(QChar(0x00A0));
-        double v = 0;
-        if (!valuetext::parseNumber(digits, v))
+        if (!isNumberText(o->text))
             return;
         const QWidget* w = o->widget;
         QStyle* st = w ? w->style() : QApplication::style();
@@ -268,7 +273,16 @@ protected:
 
 private:
     mutable QRect numberRoom_; // the room of the plain cell painted now
-    static void drawText(QPainter* p, const QRect& r, const QModelIndex& i, bool wrap)
+    // A number in any of the signs a session writes (group separators too: 1,234.5).
+    static bool isNumberText(const QString& text)
+    {
+        QString digits = text.trimmed();
+        digits.remove(u',').remove(u'.').remove(u' ').remove(QChar(0x00A0));
+        double v = 0;
+        return valuetext::parseNumber(digits, v);
+    }
+    // `shown`, when given, stands in the cell's place of its text.
+    static void drawText(QPainter* p, const QRect& r, const QModelIndex& i, bool wrap, const QString* shown = nullptr)
     {
         const QVariant f = i.data(Qt::FontRole);
         if (f.canConvert<QFont>())
@@ -278,7 +292,7 @@ private:
         int align = i.data(Qt::TextAlignmentRole).toInt();
         if (!align)
             align = Qt::AlignLeft | Qt::AlignVCenter;
-        QString text = i.data(Qt::DisplayRole).toString();
+        QString text = shown ? *shown : i.data(Qt::DisplayRole).toString();
         int flags = align;
         if (wrap)
             text = wrappedText(p->font(), r.width(), text);
@@ -707,6 +721,7 @@ double GridView::unitPixels() const { return std::max(1, fontMetrics().averageCh
 
 void GridView::SetColWidth(int col, double units)
 {
+    fittedUnshown_.erase(col); // a width its owner chose stands
     int px = int(std::nearbyint(units * unitPixels()));
     if (col == 0)
         verticalHeader()->setFixedWidth(px);
@@ -904,8 +919,17 @@ void GridView::FitColumnWidth(int col, double minUnits)
 {
     if (col < 0 || col > model_->MaxCols())
         return;
-    double units = (widestText(col, true) + kCellPadding) / unitPixels();
-    SetColWidth(col, std::max(units, minUnits));
+    int want = widestText(col, true) + kCellPadding;
+    // As WidenToCellTexts: a text wider than the grid shows beside its row headers keeps its
+    // ellipsis (its whole value in its tip) rather than making a column no one sees whole,
+    // which a print would take as it is.
+    if (col >= 1 && isVisible())
+        want = std::min(want, viewport()->width());
+    SetColWidth(col, std::max(want / unitPixels(), minUnits));
+    if (col >= 1 && !isVisible())
+        fittedUnshown_[col] = int(std::nearbyint(minUnits * unitPixels()));
+    else
+        fittedUnshown_.erase(col);
 }
 
 void GridView::WidenToCellTexts(int col, bool withTitle)
@@ -1053,6 +1077,21 @@ void GridView::resizeEvent(QResizeEvent* e)
 {
     QTableView::resizeEvent(e);
     layoutFrozen();
+}
+
+void GridView::showEvent(QShowEvent* e)
+{
+    QTableView::showEvent(e);
+    // A column fitted before the grid showed is bounded now as it would have been then.
+    const int most = viewport()->width();
+    bool narrowed = false;
+    for (const auto& [col, least] : std::exchange(fittedUnshown_, {}))
+        if (col <= model_->MaxCols() && most > 0 && columnWidth(col - 1) > std::max(most, least)) {
+            setColumnWidth(col - 1, std::max(most, least));
+            narrowed = true;
+        }
+    if (narrowed)
+        syncFrozenColumns();
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace platform {
@@ -56,7 +57,8 @@ public:
     // not cut at the edge of the viewport (a column scrolled partly out of view). A cell not
     // shown at all shows nothing cut.
     bool TextSeenWhole(int col, int row) const;
-    // Sets the width of a column to its widest text (header and loaded rows), at least minUnits.
+    // Sets the width of a column to its widest text (header and loaded rows), at least minUnits,
+    // but a text past the width the grid shows beside its row headers no wider than that.
     void FitColumnWidth(int col, double minUnits = 0);
     // Widens a column (never narrows it) until every text of its cells, and its title when
     // `withTitle`, shows whole, but never past the width the grid shows beside its row headers
@@ -180,6 +182,7 @@ protected:
     // Tab that ends an edit in the last cell (Shift+Tab in the first) goes on to the next control.
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* e = nullptr) const override;
@@ -222,6 +225,9 @@ private:
     CalendarTexts calendarTexts_;
     bool pressForgotten_ = false; // the held button's press belongs to rows that are gone
     bool listButtons_ = false;
+    // Columns fitted to their texts while the grid was not shown (no width to bound them by
+    // yet), with their least width in pixels: bounded when it shows.
+    std::map<int, int> fittedUnshown_;
 };
 
 // A date-time entry: a grid of one column and two rows, row 1 a date cell and row 2 a time cell,
