@@ -1,6 +1,7 @@
 #pragma once
 // Statistics of a series over its non-hole values. One implementation serves every reader
 // (readout grid, calculated lines, marker list, search).
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,22 @@ struct SeriesStats {
     double stdDev; // population form (divides by n)
     double median;
     long long count; // values that took part
+};
+
+// A running sum whose rounding errors are carried aside (Neumaier's compensation): its error stays
+// within a few units in the last place of the sum whatever the count, where a plain running sum
+// of a day of 5300000.0001 and 5300000.0003 loses the fourth decimal of its mean. Every mean of
+// values (the series statistics, a report column's average) is made with it.
+struct CompensatedSum {
+    double sum = 0, carry = 0;
+    void add(double v)
+    {
+        const double t = sum + v;
+        carry += std::fabs(sum) >= std::fabs(v) ? (sum - t) + v : (v - t) + sum;
+        sum = t;
+    }
+    double value() const { return sum + carry; }
+    bool operator==(const CompensatedSum&) const = default;
 };
 
 // Statistic kinds by the numbers the callers use.
@@ -46,7 +63,14 @@ private:
     std::uint32_t* hist_ = nullptr;
     std::unique_ptr<std::uint32_t[]> own_; // while the thread's is in use by another builder
     bool* borrowed_ = nullptr; // the thread's histogram's "in use", while this builder has it
-    double lo_ = 0, hi_ = 0, sum_ = 0, mean_ = 0, sq_ = 0;
+    double lo_ = 0, hi_ = 0, mean_ = 0;
+    CompensatedSum sum_;
+    // The deviations from the mean, taken at the scale of the largest value (a power of two, so
+    // exactly): their squares neither underflow for values of 1E-200 nor overflow for 1E+200.
+    // Their own sum corrects the squares for what the mean is off by.
+    int scaleExp_ = 0;
+    double scaledMean_ = 0;
+    CompensatedSum dev_, sq_;
     std::size_t kept_ = 0;
     // The median's ranks, the buckets they fall in, the values below the first, and the values
     // of those buckets gathered on the second pass.
