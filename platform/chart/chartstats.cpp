@@ -69,8 +69,7 @@ StatsBuilder::~StatsBuilder()
 
 void StatsBuilder::add(const double* values, std::size_t n)
 {
-    double lo = lo_, hi = hi_;
-    CompensatedSum sum = sum_;
+    double lo = lo_, hi = hi_, sum = sum_.sum, carry = sum_.carry;
     std::size_t kept = kept_;
     std::uint32_t* hist = hist_;
     for (std::size_t i = 0; i < n; ++i) {
@@ -83,13 +82,16 @@ void StatsBuilder::add(const double* values, std::size_t n)
             lo = std::min(lo, v);
             hi = std::max(hi, v);
         }
-        sum.add(v);
+        // CompensatedSum::add written out: the loop stays a loop of arithmetic.
+        const double t = sum + v, part = t - sum;
+        carry += (sum - (t - part)) + (v - part);
+        sum = t;
         ++kept;
         ++hist[orderKey(v) >> kRankShift];
     }
     lo_ = lo;
     hi_ = hi;
-    sum_ = sum;
+    sum_ = {sum, carry};
     kept_ = kept;
 }
 
@@ -142,20 +144,22 @@ void StatsBuilder::revisit(const double* values, std::size_t n)
     // are gathered on the way.
     const double mean = scaledMean_, scale = std::ldexp(1.0, -scaleExp_);
     const std::size_t bLo = bucketLo_, bHi = bucketHi_;
-    CompensatedSum dev = dev_, sq = sq_;
+    double dev = dev_, sq = sq_.sum, carry = sq_.carry;
     for (std::size_t i = 0; i < n; ++i) {
         const double v = values[i];
         if (isHole(v))
             continue;
-        const double d = v * scale - mean;
-        dev.add(d);
-        sq.add(d * d);
+        const double d = v * scale - mean, q = d * d;
+        dev += d;
+        const double t = sq + q, part = t - sq;
+        carry += (sq - (t - part)) + (q - part);
+        sq = t;
         const std::size_t b = std::size_t(orderKey(v) >> kRankShift);
         if (b >= bLo && b <= bHi)
             part_.push_back(v);
     }
     dev_ = dev;
-    sq_ = sq;
+    sq_ = {sq, carry};
 }
 
 SeriesStats StatsBuilder::result()
@@ -171,7 +175,7 @@ SeriesStats StatsBuilder::result()
     s.mean = mean_;
     // The squares less what the mean's own rounding adds to them (the deviations' sum, which is
     // 0 for an exact mean): a constant series' deviation is 0.
-    const double d = dev_.value();
+    const double d = dev_;
     const double var = std::max(0.0, (sq_.value() - d * d / cnt) / cnt);
     s.stdDev = std::ldexp(std::sqrt(var), scaleExp_);
     s.count = (long long)kept_;

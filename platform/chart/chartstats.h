@@ -1,7 +1,6 @@
 #pragma once
 // Statistics of a series over its non-hole values. One implementation serves every reader
 // (readout grid, calculated lines, marker list, search).
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,16 +17,17 @@ struct SeriesStats {
     long long count; // values that took part
 };
 
-// A running sum whose rounding errors are carried aside (Neumaier's compensation): its error stays
-// within a few units in the last place of the sum whatever the count, where a plain running sum
-// of a day of 5300000.0001 and 5300000.0003 loses the fourth decimal of its mean. Every mean of
-// values (the series statistics, a report column's average) is made with it.
+// A running sum whose rounding errors are carried aside (each addition's error found exactly by
+// Knuth's two-sum, without a branch): its error stays within a few units in the last place of the
+// sum whatever the count, where a plain running sum of a day of 5300000.0001 and 5300000.0003
+// loses the fourth decimal of its mean. Every mean of values (the series statistics, a report
+// column's average) is made with it.
 struct CompensatedSum {
     double sum = 0, carry = 0;
     void add(double v)
     {
-        const double t = sum + v;
-        carry += std::fabs(sum) >= std::fabs(v) ? (sum - t) + v : (v - t) + sum;
+        const double t = sum + v, part = t - sum;
+        carry += (sum - (t - part)) + (v - part);
         sum = t;
     }
     double value() const { return sum + carry; }
@@ -69,8 +69,8 @@ private:
     // exactly): their squares neither underflow for values of 1E-200 nor overflow for 1E+200.
     // Their own sum corrects the squares for what the mean is off by.
     int scaleExp_ = 0;
-    double scaledMean_ = 0;
-    CompensatedSum dev_, sq_;
+    double scaledMean_ = 0, dev_ = 0;
+    CompensatedSum sq_;
     std::size_t kept_ = 0;
     // The median's ranks, the buckets they fall in, the values below the first, and the values
     // of those buckets gathered on the second pass.

@@ -11,6 +11,9 @@
 #include "printing/reportsheet.h"
 #include "printing/ui/frmChyouhyou.h"
 #include "shell/MainSUB.h"
+#include "common/printsettings.h"
+#include "platform/printer/printers.h"
+#include "tests/support/fakeprinters.h"
 #include "tests/gen/csvgen.h"
 
 #include <QAction>
@@ -36,8 +39,16 @@ class StatDigitsTest : public PenScalesTest {
 protected:
     frmScrollTime* trend = nullptr;
 
+    void SetUp() override
+    {
+        PenScalesTest::SetUp();
+        // No printer of the machine's: the report sheet and the lists see one PDF printer.
+        testsupport::useOnePrinter(tmp.path(u"sheet.pdf"_s));
+        etc::InitPrintSettings();
+    }
     void TearDown() override
     {
+        platform::resetPrinters();
         platform::setFileDialogHandler({});
         platform::setDesktopOpener({});
         G.ShowHiddenTools = false;
@@ -160,9 +171,20 @@ protected:
             });
             list->Buttons[11]->trigger();
         }
+        // The CSV's AVE line, its fields unquoted (a decimal comma is quoted).
         for (const QString& line : QString::fromUtf8(testutil::readFile(csv)).split(QStringLiteral("\r\n")))
-            if (line.startsWith(QLatin1String("AVE:")))
-                out.second = line.split(u',').mid(3);
+            if (line.startsWith(QLatin1String("AVE:"))) {
+                QStringList fields{QString()};
+                bool quoted = false;
+                for (QChar ch : line)
+                    if (ch == u'"')
+                        quoted = !quoted;
+                    else if (ch == u',' && !quoted)
+                        fields << QString();
+                    else
+                        fields.last() += ch;
+                out.second = fields.mid(3);
+            }
         list->close();
         settle();
         return out;
