@@ -37,13 +37,15 @@ void ColumnStatistic::Add(const QString& text, bool numeric, double v)
         if (NoNumberYet) {
             NoNumberYet = false;
             OnlyStarTexts = false;
-            MinValue = MaxValue = SumValue = v;
+            MinValue = MaxValue = v;
+            SumValue = {};
+            SumValue.add(v);
         } else {
             if (MinValue > v)
                 MinValue = v;
             if (MaxValue < v)
                 MaxValue = v;
-            SumValue += v;
+            SumValue.add(v);
         }
         ++ValueCount;
     } else if (!text.startsWith(QLatin1Char('*'))) {
@@ -68,7 +70,7 @@ void ColumnStatistic::Texts(int16_t formatCode, const Rounding& roundStatistic, 
     maxText = etc::FormatValueText(MaxValue, formatCode);
     // The average keeps the digits of the values it is made of: fixed decimals would turn an
     // exponent channel's 2.68E-03 into 0.00E+00 and a float column's 2537.801 into 2538.
-    const double a = SumValue / double(ValueCount);
+    const double a = SumValue.value() / double(ValueCount);
     const double largest = std::max(std::fabs(MinValue), std::fabs(MaxValue));
     aveText = etc::FormatValueText(roundStatistic(a, largest, ValueCount), formatCode);
 }

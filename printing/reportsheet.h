@@ -4,6 +4,7 @@
 // number, and the report's CSV file over all listed records. No widgets: the trend window and
 // its data list are read through ReportSource; the sheet drawing is in reportdrawing.h.
 #include "common/TextTable.h"
+#include "platform/chart/chartstats.h"
 
 #include <QChar>
 #include <QString>
@@ -72,7 +73,9 @@ public:
 
 // Minimum, maximum and average of the value texts of one channel column, in double precision.
 struct ColumnStatistic {
-    double MinValue = 0, MaxValue = 0, SumValue = 0;
+    double MinValue = 0, MaxValue = 0;
+    // Compensated, as the series statistics sum: a long column of large values keeps its decimals.
+    chart::CompensatedSum SumValue;
     int64_t ValueCount = 0;
     bool NoNumberYet = true;
     bool OnlyStarTexts = true;

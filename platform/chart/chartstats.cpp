@@ -69,7 +69,7 @@ StatsBuilder::~StatsBuilder()
 
 void StatsBuilder::add(const double* values, std::size_t n)
 {
-    double lo = lo_, hi = hi_, sum = sum_;
+    double lo = lo_, hi = hi_, sum = sum_.sum, carry = sum_.carry;
     std::size_t kept = kept_;
     std::uint32_t* hist = hist_;
     for (std::size_t i = 0; i < n; ++i) {
@@ -82,13 +82,16 @@ void StatsBuilder::add(const double* values, std::size_t n)
             lo = std::min(lo, v);
             hi = std::max(hi, v);
         }
-        sum += v;
+        // CompensatedSum::add written out: the loop stays a loop of arithmetic.
+        const double t = sum + v, part = t - sum;
+        carry += (sum - (t - part)) + (v - part);
+        sum = t;
         ++kept;
         ++hist[orderKey(v) >> kRankShift];
     }
     lo_ = lo;
     hi_ = hi;
-    sum_ = sum;
+    sum_ = {sum, carry};
     kept_ = kept;
 }
 
@@ -97,7 +100,11 @@ void StatsBuilder::startRevisit()
     revisiting_ = true;
     if (kept_ == 0)
         return;
-    mean_ = sum_ / double(kept_);
+    mean_ = sum_.value() / double(kept_);
+    // A power of two near the largest size (kept within the doubles' range for the least values).
+    const double largest = std::max(std::fabs(lo_), std::fabs(hi_));
+    scaleExp_ = largest > 0 ? std::clamp(std::ilogb(largest), -1020, 1020) : 0;
+    scaledMean_ = std::ldexp(mean_, -scaleExp_);
     // Odd counts take the middle value, even ones the mean of the two middle values.
     const std::size_t mid = kept_ / 2;
     rankLo_ = kept_ % 2 == 0 ? mid - 1 : mid;
@@ -132,21 +139,27 @@ void StatsBuilder::revisit(const double* values, std::size_t n)
         startRevisit();
     if (kept_ == 0)
         return;
-    // The deviations from the mean keep the result exact for large offsets; the median's
-    // buckets are gathered on the way.
-    const double mean = mean_;
+    // The deviations from the mean keep the result exact for large offsets, their sums
+    // compensated so that a long series keeps the digits of a small spread; the median's buckets
+    // are gathered on the way.
+    const double mean = scaledMean_, scale = std::ldexp(1.0, -scaleExp_);
     const std::size_t bLo = bucketLo_, bHi = bucketHi_;
-    double sq = sq_;
+    double dev = dev_, sq = sq_.sum, carry = sq_.carry;
     for (std::size_t i = 0; i < n; ++i) {
         const double v = values[i];
         if (isHole(v))
             continue;
-        sq += (v - mean) * (v - mean);
+        const double d = v * scale - mean, q = d * d;
+        dev += d;
+        const double t = sq + q, part = t - sq;
+        carry += (sq - (t - part)) + (q - part);
+        sq = t;
         const std::size_t b = std::size_t(orderKey(v) >> kRankShift);
         if (b >= bLo && b <= bHi)
             part_.push_back(v);
     }
-    sq_ = sq;
+    dev_ = dev;
+    sq_ = {sq, carry};
 }
 
 SeriesStats StatsBuilder::result()
@@ -160,7 +173,11 @@ SeriesStats StatsBuilder::result()
     s.max = hi_;
     s.min = lo_;
     s.mean = mean_;
-    s.stdDev = std::sqrt(sq_ / cnt);
+    // The squares less what the mean's own rounding adds to them (the deviations' sum, which is
+    // 0 for an exact mean): a constant series' deviation is 0.
+    const double d = dev_;
+    const double var = std::max(0.0, (sq_.value() - d * d / cnt) / cnt);
+    s.stdDev = std::ldexp(std::sqrt(var), scaleExp_);
     s.count = (long long)kept_;
     const std::size_t kHi = rankHi_ - belowLo_, kLo = rankLo_ - belowLo_;
     std::nth_element(part_.begin(), part_.begin() + std::ptrdiff_t(kHi), part_.end());

@@ -17,6 +17,23 @@ struct SeriesStats {
     long long count; // values that took part
 };
 
+// A running sum whose rounding errors are carried aside (each addition's error found exactly by
+// Knuth's two-sum, without a branch): its error stays within a few units in the last place of the
+// sum whatever the count, where a plain running sum of a day of 5300000.0001 and 5300000.0003
+// loses the fourth decimal of its mean. Every mean of values (the series statistics, a report
+// column's average) is made with it.
+struct CompensatedSum {
+    double sum = 0, carry = 0;
+    void add(double v)
+    {
+        const double t = sum + v, part = t - sum;
+        carry += (sum - (t - part)) + (v - part);
+        sum = t;
+    }
+    double value() const { return sum + carry; }
+    bool operator==(const CompensatedSum&) const = default;
+};
+
 // Statistic kinds by the numbers the callers use.
 enum StatKind : int { StatMax = 1, StatMin = 2, StatMean = 3, StatStdDev = 4, StatMedian = 5 };
 
@@ -46,7 +63,14 @@ private:
     std::uint32_t* hist_ = nullptr;
     std::unique_ptr<std::uint32_t[]> own_; // while the thread's is in use by another builder
     bool* borrowed_ = nullptr; // the thread's histogram's "in use", while this builder has it
-    double lo_ = 0, hi_ = 0, sum_ = 0, mean_ = 0, sq_ = 0;
+    double lo_ = 0, hi_ = 0, mean_ = 0;
+    CompensatedSum sum_;
+    // The deviations from the mean, taken at the scale of the largest value (a power of two, so
+    // exactly): their squares neither underflow for values of 1E-200 nor overflow for 1E+200.
+    // Their own sum corrects the squares for what the mean is off by.
+    int scaleExp_ = 0;
+    double scaledMean_ = 0, dev_ = 0;
+    CompensatedSum sq_;
     std::size_t kept_ = 0;
     // The median's ranks, the buckets they fall in, the values below the first, and the values
     // of those buckets gathered on the second pass.

@@ -5,6 +5,8 @@
 #include "platform/grid/valuetext.h"
 #include "recorder/recorderenv.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -92,14 +94,6 @@ double readNumberPrefix(const QString& text)
     }
     const double v = platform::strtodC(out.c_str());
     return std::isfinite(v) ? v : 0;
-}
-
-// Number read back from v in the fixed pattern of d decimals.
-double roundTo(double v, int d)
-{
-    double out = v;
-    vt::parseNumber(vt::fixedText(v, d), out);
-    return out;
 }
 
 int decimalsOf(const PenScale& pen) { return vt::valueDecimals(pen.Decimals); }
@@ -275,28 +269,59 @@ double RoundAsValues(double v, const PenScale& pen)
 
 namespace {
 
-// v without the digits finer than `resolution`: rounded to the decimal place at or above it (a
-// resolution of 1 and more: v below it is 0).
-double withoutDigitsBelow(double v, double resolution)
+// v rounded to `place` decimals (a negative place rounds to tens, hundreds, ...), the digits
+// written and read in the C form: no locale and no length of text stands in the way, so that a
+// mean of 1E-300 and 5E-300 loses its noise as a mean of 1 and 5 does. 0 has no sign.
+double roundAtPlace(double v, int place)
 {
-    if (!(resolution > 0) || !std::isfinite(resolution))
+    if (v == 0 || !std::isfinite(v))
         return v;
-    const int place = int(std::floor(-std::log10(resolution)));
-    if (place < 0)
-        return std::fabs(v) < resolution ? 0.0 : v;
-    const double out = roundTo(v, std::min(place, vt::kMostDecimals));
-    return out == 0 ? 0.0 : out; // no signed zero
+    // The decimal exponent of v's first digit, from its seventeen digits.
+    char buf[64];
+    char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 16).ptr;
+    const char* e = std::find(buf, end, 'e');
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+    const int keep = place + exponent + 1; // the significant digits down to the place
+    if (keep >= 17)
+        return v;
+    if (keep < 0)
+        return 0.0;
+    if (keep == 0) {
+        // v lies below the place's unit: it rounds to that unit from half of it on, else to 0.
+        if (buf[v < 0 ? 1 : 0] < '5')
+            return 0.0;
+        end = std::to_chars(buf, buf + sizeof buf, v < 0 ? -1.0 : 1.0).ptr;
+        *end++ = 'e';
+        end = std::to_chars(end, buf + sizeof buf, -place).ptr;
+    } else {
+        end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, keep - 1).ptr;
+    }
+    double out = v;
+    std::from_chars(buf, end, out);
+    return out == 0 ? 0.0 : out;
 }
 
-double statisticResolution(double largest, int64_t count, bool singleDigits)
+// The decimal place down to which a mean or deviation of `count` values, the largest `largest`
+// in size, holds more than the rounding of its working out (false: no such place, the values
+// are all 0). That working out (compensated sums, the deviations taken from the mean: chart::
+// StatsBuilder) is off by a few units in the last place of the largest value, whatever the
+// count: the place is the first whose half is above that error, so the error rounds to nothing
+// (a constant channel's deviation is 0) and a day of 5300000.0001 keeps its fourth decimal. A
+// pen of float samples holds the single's seven digits at the largest value and no more.
+bool statisticPlace(double largest, int64_t count, bool singleDigits, int& place)
 {
     const double a = std::fabs(largest);
     if (!(a < kMissing) || a == 0)
-        return 0;
-    double r = double(std::max<int64_t>(count, 1)) * std::ldexp(a, -52);
-    if (singleDigits)
-        r = std::max(r, std::pow(10.0, std::floor(std::log10(a)) - 6));
-    return r;
+        return false;
+    if (singleDigits) {
+        place = 6 - int(std::floor(std::log10(a)));
+        return true;
+    }
+    // Twice the error, taken in logarithms: for the least doubles the error itself is below them.
+    const double units = 4 + std::ldexp(double(std::max<int64_t>(count, 1)), -50);
+    place = int(std::floor(-(std::log10(a) + std::log10(2 * units) - 52 * std::log10(2.0))));
+    return true;
 }
 
 } // namespace
@@ -307,7 +332,10 @@ double RoundStatistic(double v, double largest, int64_t count, const PenScale& p
         return v;
     int digits = 0;
     const Rounding r = roundingOf(pen, digits);
-    return roundAs(withoutDigitsBelow(v, statisticResolution(largest, count, r == SingleText)), r, digits);
+    // Never fewer decimals than a channel of fixed decimals writes its values with.
+    if (int place = 0; statisticPlace(largest, count, r == SingleText, place))
+        v = roundAtPlace(v, r == FixedDecimals ? std::max(place, digits) : place);
+    return roundAs(v, r, digits);
 }
 
 double PercentToSpan(double p, const PenScale& pen, bool percentMode)
@@ -361,7 +389,8 @@ double RoundStatistic(double v, double largest, int64_t count, int16_t ch, int16
     PenView view;
     if (penView(w, ch, view))
         return RoundStatistic(v, largest, count, view.Scale);
-    return v < kMissing ? withoutDigitsBelow(v, statisticResolution(largest, count, false)) : v;
+    int place = 0;
+    return v < kMissing && statisticPlace(largest, count, false, place) ? roundAtPlace(v, place) : v;
 }
 
 PercentScale::PercentScale(int16_t ch, int16_t w, size_t remembered) : rounded_(remembered)

@@ -76,11 +76,15 @@ bool ScaleFalls(const PenScale& pen, bool percentMode);
 // value text would show. 1e308 stays 1e308.
 double RoundAsValues(double v, const PenScale& pen);
 // A mean or deviation of `count` of a pen's values, the largest of them `largest` in size, with
-// no more digits than those values hold, then rounded as they are (RoundAsValues): digits finer
-// than the values' resolution are none. That resolution is what their working out in double
-// precision can tell from its own rounding (count x 2^-52 of `largest`) and, for a pen of float
-// samples, the single's seven digits at `largest`. So a constant channel's deviation reads 0 and
-// a zero-centred channel's mean that is rounding noise reads 0. 1e308 stays 1e308.
+// every digit those values hold and none of its working out's rounding, then rounded as they are
+// (RoundAsValues). The working out (chart::StatsBuilder: compensated sums, deviations taken from
+// the mean) is off by a few units in the last place of `largest`, whatever the count; digits at
+// and below that are dropped, never a decimal a channel of fixed decimals writes its values with,
+// and, for a pen of float samples, none past the single's seven digits at `largest`. So a day of
+// 5300000.0001 and 5300000.0003 has the mean 5300000.0002 and the deviation 0.0001, a constant
+// channel's deviation reads 0 and a zero-centred channel's mean that is rounding noise reads 0.
+// The rounding to that place needs no text that the locale or its length could refuse. 1e308
+// stays 1e308.
 double RoundStatistic(double v, double largest, int64_t count, const PenScale& pen);
 
 // Status word of the value cell (column 2 x sourceA, row) of a hidden grid: "" when the cell
@@ -106,7 +110,7 @@ double ValueToPercent(double v, int16_t ch, int16_t w);
 double PercentToValue(double p, int16_t ch, int16_t w);
 // RoundAsValues by pen ch of window w; v unchanged for a pen that is not there.
 double RoundAsValues(double v, int16_t ch, int16_t w);
-// RoundStatistic by pen ch of window w; without the pen only the working out's resolution.
+// RoundStatistic by pen ch of window w; without the pen only the working out's rounding is dropped.
 double RoundStatistic(double v, double largest, int64_t count, int16_t ch, int16_t w);
 
 // PercentToValue of one pen for a run over many of its points: the pen is asked for and its scale

@@ -51,6 +51,43 @@ TEST(ChartStats, Table)
     }
 }
 
+// The mean and the deviation are off by no more than a few units in the last place of the
+// largest value, whatever the count and the size: a million large values keep the mean's fourth
+// decimal (a plain running sum loses it), values of 1E-200 and 1E+200 keep their deviation (their
+// squares under- and overflowed) and a constant series has the deviation 0 exactly.
+TEST(ChartStats, MeanAndDeviationHoldAtAnyCountAndSize)
+{
+    struct Case {
+        const char* name;
+        int count;
+        double a, b; // alternating
+        double mean, sd;
+    } cases[] = {
+        {"a million large values", 1000000, 1000000.0001, 1000000.0003, 1000000.0002, 0.0001},
+        {"a day of a counter", 86400, 5300000.0001, 5300000.0003, 5300000.0002, 0.0001},
+        {"tiny values", 600, 1e-200, 3e-200, 2e-200, 1e-200},
+        {"the least values", 2, 5e-324, 1.5e-323, 1e-323, 5e-324},
+        {"huge values", 600, 1e200, 3e200, 2e200, 1e200},
+        {"a constant", 86400, 5300000.0001, 5300000.0001, 5300000.0001, 0},
+        {"a constant tenth", 1000, 0.1, 0.1, 0.1, 0},
+        {"a constant small exponent", 600, 1e-4, 1e-4, 1e-4, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::vector<double> v(static_cast<size_t>(k.count));
+        for (int i = 0; i < k.count; ++i)
+            v[size_t(i)] = i % 2 ? k.b : k.a;
+        const SeriesStats s = computeStats(v.data(), v.size());
+        // The values themselves are the nearest doubles of their decimals: a unit of the largest.
+        const double unit = std::max(std::fabs(k.a), std::fabs(k.b)) * std::ldexp(1.0, -52);
+        EXPECT_NEAR(s.mean, k.mean, 2 * unit);
+        if (k.sd == 0)
+            EXPECT_EQ(s.stdDev, 0);
+        else
+            EXPECT_NEAR(s.stdDev, k.sd, 2 * unit);
+    }
+}
+
 TEST(ChartStats, CacheFollowsWritesAndRanges)
 {
     Chart2D c;

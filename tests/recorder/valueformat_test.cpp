@@ -1,4 +1,5 @@
 // Value formats, percent conversions, the grid's status words and the small text helpers.
+#include "platform/chart/chartstats.h"
 #include "platform/grid/recordstore.h"
 #include "platform/grid/valuetext.h"
 #include "recorder/recorderenv.h"
@@ -8,10 +9,13 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <map>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -239,6 +243,54 @@ TEST(PercentScaling, OnePenConverterSameAsFunction)
                 ASSERT_TRUE(same(conv.ValueOf(p), PercentToValue(p, pen, percent)))
                     << qPrintable(pen.ScaleLow) << " " << qPrintable(pen.ScaleHigh) << " " << percent << " " << p;
     }
+}
+
+// A mean and a deviation worked out of a channel's values (the one working out every window
+// takes, chart::computeStats) and rounded by RoundStatistic keep every digit the values hold,
+// however many and however large they are, and none of the working out's own rounding: a day of
+// 5300000.0001 and .0003 reads 5300000.0002 and 0.0001 (the bound of a plain sum's error cut it
+// to 5300000 and 0), tiny values keep a deviation (their squares underflowed), a constant channel
+// has none and a zero-centred float channel's mean is 0.
+TEST(StatisticDigits, MeanAndDeviationKeepTheDigitsTheirValuesHold)
+{
+    SepGuard dot(u'.');
+    auto fixed = [](int16_t decimals) { return PenScale{"0", "1", decimals, 0, kPenDecimals}; };
+    PenScale exponent{"0", "1", 2, 1, kPenDecimals}, single{"0", "1", 0, 0, kSingleDigits};
+    const struct {
+        const char* name;
+        int count;
+        std::function<double(int)> value;
+        PenScale pen;
+        double mean, deviation;
+    } cases[] = {
+        {"a day of a counter", 86400, [](int i) { return i % 2 ? 5300000.0003 : 5300000.0001; }, fixed(4), 5300000.0002, 0.0001},
+        {"a million records", 1000000, [](int i) { return i % 2 ? 1000000.0003 : 1000000.0001; }, fixed(4), 1000000.0002, 0.0001},
+        {"nine whole digits", 600, [](int i) { return i % 2 ? 987654321.0003 : 987654321.0001; }, fixed(4), 987654321.0002, 0.0001},
+        {"small values beside them", 86400, [](int i) { return i % 2 ? 12.3458 : 12.3456; }, fixed(4), 12.3457, 0.0001},
+        {"tenths", 600, [](int i) { return i % 2 ? 0.2 : 0.1; }, fixed(1), 0.2, 0.1}, // 0.15 and 0.05 at one decimal
+        {"tiny values", 600, [](int i) { return i % 2 ? 3e-200 : 1e-200; }, fixed(200), 2e-200, 1e-200},
+        {"huge values", 600, [](int i) { return i % 2 ? 3e200 : 1e200; }, fixed(0), 2e200, 1e200},
+        {"a constant exponent channel", 600, [](int) { return 1e-4; }, exponent, 1e-4, 0},
+        {"a constant counter", 86400, [](int) { return 5300000.0001; }, fixed(4), 5300000.0001, 0},
+        {"a zero-centred float channel", 600, [](int i) { return double(float(std::sin(2 * std::numbers::pi * (i + 0.5) / 600))); }, single, 0,
+         0.7071068},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> v(size_t(c.count));
+        for (int i = 0; i < c.count; ++i)
+            v[size_t(i)] = c.value(i);
+        const chart::SeriesStats st = chart::computeStats(v.data(), v.size());
+        const double largest = std::max(std::fabs(st.max), std::fabs(st.min));
+        EXPECT_EQ(RoundStatistic(st.mean, largest, st.count, c.pen), c.mean);
+        EXPECT_EQ(RoundStatistic(st.stdDev, largest, st.count, c.pen), c.deviation);
+    }
+    // The mean of values of more than sixty decimals loses its noise as any other.
+    const double tiny[] = {1e-300, 5e-300};
+    const chart::SeriesStats st = chart::computeStats(tiny, 2);
+    EXPECT_EQ(RoundStatistic(st.mean, 5e-300, 2, fixed(300)), 3e-300);
+    // Without a pen only the working out's rounding goes.
+    EXPECT_EQ(RoundStatistic(5300000.000200001, 5300000.0003, 86400, 1, 9), 5300000.0002);
 }
 
 TEST(PercentScaling, ThroughTheWindowLookup)

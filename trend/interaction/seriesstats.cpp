@@ -192,19 +192,28 @@ std::array<QString, 5> StatisticTexts(const TrendWindowData& d, const chart::Cha
     const std::optional<chart::SeriesStats> values = known ? PenValueStats(d, trend, series) : std::nullopt;
     const int16_t code = channel >= 1 && channel <= 372 ? d.ChannelTable[size_t(channel)].FormatCode : int16_t(0);
     const chart::SeriesStats& st = values ? *values : known ? trend.stats(series) : none;
-    auto valueOf = [&](int kind) {
-        return values ? RoundAsValues(chart::statValue(st, kind), int16_t(channel), w)
-                      : StatisticValue(st, kind, int16_t(channel), w);
-    };
+    const bool plain = d.YAxisMode != -1;
     std::array<double, 5> v{};
     for (int kind = chart::StatMax; kind <= chart::StatMedian; ++kind)
-        v[size_t(kind - chart::StatMax)] = valueOf(kind);
-    // The mean and the deviation hold no more digits than the values they are made of.
+        v[size_t(kind - chart::StatMax)] = values ? RoundAsValues(chart::statValue(st, kind), int16_t(channel), w)
+                                                  : StatisticValue(st, kind, int16_t(channel), w);
+    // The mean and the deviation keep every digit their values hold and none of their working
+    // out's rounding (RoundStatistic), rounded once from the statistic as it was worked out: a
+    // value rounded as the pen's values first could round differently the second time, and the
+    // same mean would read otherwise in one scale type than in another or on the report sheet.
     const double largest = std::max(std::fabs(v[chart::StatMax - 1]), std::fabs(v[chart::StatMin - 1]));
     for (int kind : {int(chart::StatMean), int(chart::StatStdDev)}) {
         double& x = v[size_t(kind - chart::StatMax)];
-        if (!chart::isHole(x) && !chart::isHole(largest))
-            x = RoundStatistic(values ? chart::statValue(st, kind) : x, largest, st.count, int16_t(channel), w);
+        if (chart::isHole(x) || chart::isHole(largest))
+            continue;
+        double worked = x; // percents turned back (rounded) where only those are there
+        if (values)
+            worked = chart::statValue(st, kind);
+        else if (plain)
+            worked = StatisticByValue(st, kind, int16_t(channel), w);
+        else if (kind == chart::StatStdDev)
+            worked = DeviationValue(StatisticByValue(st, kind, int16_t(channel), w), int16_t(channel), w);
+        x = RoundStatistic(worked, largest, st.count, int16_t(channel), w);
     }
     std::array<QString, 5> texts;
     for (size_t k = 0; k < texts.size(); ++k)
