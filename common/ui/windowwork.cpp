@@ -528,6 +528,13 @@ public:
         static QPointer<TipKeeper> k;
         return k;
     }
+    // Whether the tip is still to be up: kept, and not for a window that has closed, hidden or
+    // gone (deleted with the program's end), nor for a work that has ended.
+    bool keeps() const
+    {
+        const bool windowGone = forWidget_ && (!widget_ || !window_ || !widget_->isVisible() || !window_->isVisible());
+        return !ended_ && !windowGone && !(byWork_ && !WindowWork::AnyRuns()) && !platform::ProgramEnding();
+    }
     // Keeps no more, and goes from the event loop (it may be among the event filters that an
     // event now passes).
     void retire()
@@ -586,10 +593,7 @@ private:
             again_ = false;
             if (ended_)
                 return;
-            // Not for a window that has closed, hidden or gone (deleted with the program's
-            // end), nor for a work that has ended.
-            const bool windowGone = forWidget_ && (!widget_ || !window_ || !widget_->isVisible() || !window_->isVisible());
-            if (windowGone || (byWork_ && !WindowWork::AnyRuns()) || platform::ProgramEnding()) {
+            if (!keeps()) {
                 retire();
                 return;
             }
@@ -640,10 +644,16 @@ void TellRefused(QWidget* window, const QString& text, std::optional<QPoint> at,
     // shows: the focus given back as a menu closes may take it down while it comes up.
     if (TipKeeper* k = TipKeeper::current())
         k->retire();
-    new TipKeeper(point, text, window, std::move(hint));
-    if (drawnAtOnce)
+    const QPointer<TipKeeper> keeper = new TipKeeper(point, text, window, std::move(hint));
+    if (drawnAtOnce) {
         ShowTipNow(point, text, window);
-    else
+        // An event let through while the tip came up (a window the window system activates only
+        // now) may have taken it down, and the wait for it may have ended before the keeper put it
+        // up again at the next round; the work goes on at once and would leave it unsaid until
+        // its next pump. Once more, those events being past.
+        if (keeper && keeper->keeps() && !QToolTip::isVisible())
+            ShowTipNow(point, text, window);
+    } else
         QToolTip::showText(point, text, window);
 }
 
