@@ -207,6 +207,16 @@ protected:
         ASSERT_TRUE(etc::WriteMultiScale(w, first)); // a new file starts from the defaults
         ASSERT_TRUE(etc::WriteMultiScale(w, rec));
     }
+    // The trend window's pens taken into double scale as a user does it: the pen dialog's double
+    // button, then OK, without a word.
+    void intoDoubleScale()
+    {
+        scaleType(*trend, 1);
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        messages.clear();
+        ASSERT_EQ(trend->Data().MultiScaleTable.ScaleType, 1);
+        ASSERT_EQ(trend->Data().YAxisMode, -1);
+    }
     // Every window shows each channel's mean and deviation as `channels` says.
     void expectEverywhere(const std::vector<Channel>& channels, const char* scale, bool sheet)
     {
@@ -248,12 +258,15 @@ TEST_F(StatDigitsTest, ADayOfLargeValuesKeepsItsDecimalsInEveryScaleType)
         {u"FINE"_s, u"12.3456"_s, u"12.3458"_s, local("12.3457"), local("0.0001")},
         {u"FLAT"_s, u"5300000.0001"_s, u"5300000.0001"_s, local("5300000.0001"), u"0"_s},
     };
-    // The file opened twice: in window 1 in single scale, in window 2 in multi scale.
+    // The file opened twice: in window 1 in single scale and then in double scale, in window 2
+    // in multi scale.
     storeMultiScale(2, int(channels.size()));
     ASSERT_NE(openCsv(u"day.csv"_s, 86400, channels), nullptr);
     ASSERT_EQ(trend->WindowNo(), 1);
     ASSERT_EQ(trend->Data().YAxisMode, 0);
     expectEverywhere(channels, "single scale", true);
+    ASSERT_NO_FATAL_FAILURE(intoDoubleScale());
+    expectEverywhere(channels, "double scale", true);
     ASSERT_NE(openCsv(u"day.csv"_s, 86400, channels), nullptr);
     ASSERT_EQ(trend->WindowNo(), 2);
     ASSERT_EQ(trend->Data().MultiScaleTable.ScaleType, 2);
@@ -264,7 +277,8 @@ TEST_F(StatDigitsTest, ADayOfLargeValuesKeepsItsDecimalsInEveryScaleType)
 
 // Short files too: 600 records of 987654321.0001 and .0003; a channel of tenths whose deviation
 // (0.05, worked out 0.0499…) must not read 0 (at its one decimal: 0.1; its mean 0.15: 0.2);
-// values of 1E-160 and 3E-160, whose squares underflowed to a deviation of 0; a constant channel.
+// values of 1E-160 and 3E-160, whose squares underflowed to a deviation of 0; a constant channel;
+// in single scale and then in double scale.
 TEST_F(StatDigitsTest, ShortFilesOfLargeTenthAndTinyValues)
 {
     const QString zeros(159, u'0');
@@ -276,5 +290,7 @@ TEST_F(StatDigitsTest, ShortFilesOfLargeTenthAndTinyValues)
     };
     ASSERT_NE(openCsv(u"short.csv"_s, 600, channels), nullptr);
     expectEverywhere(channels, "single scale", true);
+    ASSERT_NO_FATAL_FAILURE(intoDoubleScale());
+    expectEverywhere(channels, "double scale", true);
     EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
 }
