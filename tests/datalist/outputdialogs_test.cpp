@@ -25,6 +25,8 @@
 #include "trend/window/ui/frmScrollTime.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QFontMetrics>
@@ -161,6 +163,48 @@ TEST_F(OutputDialogs, AMainWindowCommandThatAsksInADialogWaitsForTheOutput)
     m->Buttons[6].action->trigger();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs.front().name.toStdString(), "frmOptions");
+}
+
+// A window that the window system activates only as a waiting command's tip comes up takes the
+// tip down (the toolkit hides a tip at any activation): the tip is up all the same when the click
+// returns, the output going on at once, and the command runs once the output has ended.
+TEST_F(OutputDialogs, AWaitingCommandsTipTakenDownAsItComesUpIsUpWhenTheClickReturns)
+{
+    openTheWindows();
+    frmMain* m = frmMain::Instance();
+    ASSERT_NE(m, nullptr);
+    platform::setEventPumpPeriod(std::chrono::milliseconds(0));
+    std::vector<Dialog> dialogs;
+    platform::ScopedModalHandler answers([&](QDialog& d) {
+        if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+            box->Button(0)->click(); // "The operation is complete."
+            return 0;
+        }
+        dialogs.push_back({nameOf(d), uikit::WindowWork::AnyRuns()});
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+    QToolTip::hideText();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, testsupport::kWaitMs));
+    QString tip;
+    bool fired = false;
+    platform::setEventPumpHook([&] {
+        QCoreApplication::processEvents();
+        if (fired || !uikit::WindowWork::AnyRuns())
+            return;
+        fired = true;
+        QCoreApplication::postEvent(m, new QEvent(QEvent::WindowActivate));
+        m->Buttons[6].action->trigger();
+        tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+    });
+    run(kOutputs[1]);
+    platform::setEventPumpHook({});
+    ASSERT_TRUE(fired) << "the output let events run";
+    EXPECT_EQ(tip.toStdString(), waitText(6, Of::DataList).toStdString());
+    ASSERT_TRUE(QTest::qWaitFor([&dialogs] { return !dialogs.empty(); }, testsupport::kWaitMs));
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs.front().name.toStdString(), "frmOptions");
+    EXPECT_FALSE(dialogs.front().insideTheOutput);
 }
 
 // Several commands fired from inside one output's pump, the audit command first (its wait is what
