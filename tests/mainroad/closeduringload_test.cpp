@@ -335,11 +335,12 @@ TEST_F(CloseDuringLoad, TheViewAClosedLoadKeptOpensAtTheNextStart)
     Boxes boxes;
     frmMain* m = openLikeAUser({});
     ASSERT_NE(m, nullptr);
-    for (int i = 0; i < 200 && !(ExistingTrendWindow(1) && TrendData(1).RecordCount == 240 && TrendData(1).LoadIdle == -1);
-         ++i) {
-        m->timDoubleClick_Timer();
-        settle();
-    }
+    (void)testsupport::stepUntil(
+        [] { return ExistingTrendWindow(1) && TrendData(1).RecordCount == 240 && TrendData(1).LoadIdle == -1; },
+        [m] {
+            m->timDoubleClick_Timer();
+            settle();
+        });
     ASSERT_NE(ExistingTrendWindow(1), nullptr);
     EXPECT_EQ(TrendData(1).RecordCount, 240);
     EXPECT_EQ(TrendData(1).FileListNames, QStringList{view});
