@@ -115,8 +115,9 @@ TEST(ValueText, NumbersOfAnyDecimalsReadBack)
         EXPECT_EQ(v, c.v) << text.toStdString();
         EXPECT_TRUE(parseNumber(QStringLiteral("  ") + text + QStringLiteral(" "), v, c.sep));
         // Pasted into a box that reads what a person types: the plain form reads in any session.
-        if (c.sep == u'.')
+        if (c.sep == u'.') {
             EXPECT_EQ(platform::ReadTypedNumber(text), std::optional<double>(c.v)) << text.toStdString();
+        }
     }
     double v = 0;
     EXPECT_FALSE(parseNumber(QString(200, u'0') + QStringLiteral("x"), v)) << "a long text that is no number";
