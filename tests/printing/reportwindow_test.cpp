@@ -2,6 +2,7 @@
 // opens it, the data list's report command through the program's own registration, the sheet
 // on the screen, paging, printing every page on the current printer (read back from the PDF),
 // the CSV with the window's own markers, and the failures each shown.
+#include "tests/support/waits.h"
 #include "tests/mainroad/mainroadfixture.h"
 
 #include "platform/printer/printer.h"
@@ -569,12 +570,13 @@ TEST_F(ReportWindow, ADataListsSheetReadsItsOwnWindowWhicheverWasActiveLast)
     const QPointer<frmItiran> list1 = listOf(1), list2 = listOf(2);
     const auto activate = [](QWidget* w) {
         w->activateWindow();
-        return QTest::qWaitForWindowActive(w);
+        return QTest::qWaitForWindowActive(w, testsupport::kWaitMs);
     };
     // A click on trend window 2 from `list`, then on the list again: window 2 is the trend window
     // active last.
     const auto window2ActiveFrom = [&](frmItiran* list) {
-        return activate(list) && activate(f2) && G.CurrentGroupNo == 2 && activate(list);
+        return activate(list) && activate(f2) &&
+               QTest::qWaitFor([] { return G.CurrentGroupNo == 2; }, testsupport::kWaitMs) && activate(list);
     };
 
     // The sheet of `list` and its CSV: the window, file name and records they show.
