@@ -273,7 +273,12 @@ int RemoveOldFileNameLinks(const QString& linkRoot, const QStringList& keep, int
     for (const QString& k : keep)
         if (k.startsWith(root))
             kept << root + k.mid(root.size()).section(QLatin1Char('/'), 0, 0);
-    const time_t now = ::time(nullptr);
+    // The clock the file system stamps a folder by, read to the nanosecond: the seconds that
+    // time() gives run a tick behind it, and a folder made just before a second turns would
+    // read as made in the next one, younger than no age at all.
+    timespec clock {};
+    ::clock_gettime(CLOCK_REALTIME, &clock);
+    const time_t now = clock.tv_sec;
     int removed = 0;
     const QDir dir(root);
     for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks)) {

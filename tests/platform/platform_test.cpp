@@ -37,6 +37,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -863,6 +864,27 @@ TEST(FileNames, OldLinksAreRemoved)
     EXPECT_TRUE(QFileInfo(made[2]).isSymLink());
     for (const char* base : {"a\xE9.ztf", "b\xE9.ztf", "c\xE9.ztf"})
         std::remove((folder + '/' + base).constData());
+}
+
+// A folder of links made just now is of age 0 whenever the second turns: the file system stamps
+// it by a finer clock than the seconds time() gives, which run a tick behind, so one made in the
+// tick before a second turns once read as made in the next second and stayed.
+TEST(FileNames, ALinksFolderMadeJustNowIsOfNoAgeWhicheverTheSecond)
+{
+    testutil::TempDir dir;
+    const QByteArray raw = QFile::encodeName(dir.path()) + "/d\xE9.ztf";
+    ASSERT_TRUE(writeRaw(raw, "x"));
+    const QString links = dir.path("names/");
+    // A tick is some milliseconds and a round less than one: the rounds go on until two seconds
+    // have turned.
+    const time_t first = ::time(nullptr);
+    for (int round = 0; ::time(nullptr) < first + 3; ++round) {
+        const QString link = platform::OpenableFileName(raw, links);
+        ASSERT_TRUE(link.startsWith(links));
+        ASSERT_EQ(platform::RemoveOldFileNameLinks(links, {}, 0), 1) << "round " << round;
+        ASSERT_FALSE(QFileInfo::exists(QFileInfo(link).absolutePath())) << "round " << round;
+    }
+    std::remove(raw.constData());
 }
 
 // A name that is not UTF-8 reads in the session's code page first (CP932 for Japanese, CP1252
