@@ -185,25 +185,35 @@ void TellRefusals(platform::WholeNumberKeys* keys)
     });
 }
 
-void ShowTipNow(const QPoint& at, const QString& text, QWidget* widget)
+void ShowTipNow(const QPoint& at, const QString& text, QWidget* widget, const std::function<bool()>& stillWanted)
 {
-    QToolTip::showText(at, text, widget);
-    const QPointer<QWidget> tip = shownTip();
-    if (!tip)
-        return;
-    // Drawn once the window system has put it up; meanwhile no click or key is taken. The events
-    // let through may take the tip down (a window that closes hides it), its window with it.
-    const QDeadlineTimer wait(kTipUpWaitMs);
-    const auto waitsToBeUp = [&tip] {
-        const QWindow* window = tip ? tip->windowHandle() : nullptr;
-        return window && !window->isExposed();
-    };
-    while (waitsToBeUp() && !wait.hasExpired()) {
-        platform::LetEventsRun(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(1);
+    const QPointer<QWidget> shownFor = widget;
+    for (int shown = 0; shown < 2; ++shown) {
+        // Once more only where the first time's events took it down (the toolkit hides a tip at
+        // any activation) and the work goes on at once: left to the event loop it would be back
+        // only at the work's next pump.
+        if (shown == 1 &&
+            (QToolTip::isVisible() || (stillWanted ? !stillWanted() : !(shownFor && shownFor->isVisible()))))
+            return;
+        QToolTip::showText(at, text, widget);
+        const QPointer<QWidget> tip = shownTip();
+        if (!tip)
+            return;
+        // Drawn once the window system has put it up; meanwhile no click or key is taken. The
+        // events let through may take the tip down (a window that closes hides it), its window
+        // with it.
+        const QDeadlineTimer wait(kTipUpWaitMs);
+        const auto waitsToBeUp = [&tip] {
+            const QWindow* window = tip ? tip->windowHandle() : nullptr;
+            return window && !window->isExposed();
+        };
+        while (waitsToBeUp() && !wait.hasExpired()) {
+            platform::LetEventsRun(QEventLoop::ExcludeUserInputEvents);
+            QThread::msleep(1);
+        }
+        if (tip && tip->isVisible())
+            tip->repaint();
     }
-    if (tip && tip->isVisible())
-        tip->repaint();
 }
 
 void ShowHintLine(QLabel& line, const QString& text)

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -54,8 +55,11 @@ void TellRefusals(platform::WholeNumberKeys* keys);
 
 // Shows `text` in a tip at `at` (of `widget`) and has it drawn before it returns: a click that
 // a work lets through its pump is answered there, and the work goes on at once, so a tip left to
-// the event loop would come only at the work's next pump, seconds later at times.
-void ShowTipNow(const QPoint& at, const QString& text, QWidget* widget);
+// the event loop would come only at the work's next pump, seconds later at times. An event let
+// through while it comes up (a window the window system activates only now) may take it down:
+// it is put up once more while `stillWanted` says so (by default, while `widget` is shown).
+void ShowTipNow(const QPoint& at, const QString& text, QWidget* widget,
+                const std::function<bool()>& stillWanted = {});
 
 // Shows `text` on the one-line hint or status label `line`, whole where it can be: in the
 // label's own font size (the one it had at the first call) when it fits, else in a font made

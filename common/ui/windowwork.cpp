@@ -645,15 +645,11 @@ void TellRefused(QWidget* window, const QString& text, std::optional<QPoint> at,
     if (TipKeeper* k = TipKeeper::current())
         k->retire();
     const QPointer<TipKeeper> keeper = new TipKeeper(point, text, window, std::move(hint));
-    if (drawnAtOnce) {
-        ShowTipNow(point, text, window);
-        // An event let through while the tip came up (a window the window system activates only
-        // now) may have taken it down, and the wait for it may have ended before the keeper put it
-        // up again at the next round; the work goes on at once and would leave it unsaid until
-        // its next pump. Once more, those events being past.
-        if (keeper && keeper->keeps() && !QToolTip::isVisible())
-            ShowTipNow(point, text, window);
-    } else
+    // Taken down as it comes up, it is up again when this returns while the keeper would keep it
+    // (its wait may end before the keeper's next round).
+    if (drawnAtOnce)
+        ShowTipNow(point, text, window, [keeper] { return keeper && keeper->keeps(); });
+    else
         QToolTip::showText(point, text, window);
 }
 

@@ -22,14 +22,12 @@
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPoint>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolTip>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -138,12 +136,7 @@ void frmMain::TellWaiting(int index)
     const QString text = WaitText(index);
     ShowHint(text);
     HintText->repaint();
-    const QPoint at = QCursor::pos();
-    uikit::ShowTipNow(at, text, this);
-    // A window the window system activates only now takes a tip down as it comes up, and nothing
-    // puts this one up again: once more, those events being past, while this window stands.
-    if (isVisible() && !QToolTip::isVisible())
-        uikit::ShowTipNow(at, text, this);
+    uikit::ShowTipNow(QCursor::pos(), text, this);
 }
 
 bool frmMain::WaitsForOutputs(int index)
