@@ -86,6 +86,21 @@ QString nameOf(QDialog& d)
     return QString::fromLatin1(d.metaObject()->className());
 }
 
+// Answers the output's own box ("The operation is complete.") and cancels every other dialog,
+// each kept in `dialogs` with whether it opened inside a window's work.
+platform::ModalHandler cancelling(std::vector<Dialog>& dialogs)
+{
+    return [&dialogs](QDialog& d) {
+        if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
+            box->Button(0)->click(); // "The operation is complete."
+            return 0;
+        }
+        dialogs.push_back({nameOf(d), uikit::WindowWork::AnyRuns()});
+        d.reject(); // Cancel: the command asks nothing more
+        return int(QDialog::Rejected);
+    };
+}
+
 } // namespace
 
 // Each command of the table fired from inside each output's pump (the output's progress up): no
@@ -101,15 +116,7 @@ TEST_F(OutputDialogs, AMainWindowCommandThatAsksInADialogWaitsForTheOutput)
     // Every step of the work lets events run, however fast the machine writes it.
     platform::setEventPumpPeriod(std::chrono::milliseconds(0));
     std::vector<Dialog> dialogs;
-    platform::ScopedModalHandler answers([&](QDialog& d) {
-        if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
-            box->Button(0)->click(); // "The operation is complete."
-            return 0;
-        }
-        dialogs.push_back({nameOf(d), uikit::WindowWork::AnyRuns()});
-        d.reject(); // Cancel: the command asks nothing more
-        return int(QDialog::Rejected);
-    });
+    platform::ScopedModalHandler answers(cancelling(dialogs));
     for (const Output& o : kOutputs) {
         SCOPED_TRACE(o.name);
         const QString alone = run(o);
@@ -175,15 +182,7 @@ TEST_F(OutputDialogs, AWaitingCommandsTipTakenDownAsItComesUpIsUpWhenTheClickRet
     ASSERT_NE(m, nullptr);
     platform::setEventPumpPeriod(std::chrono::milliseconds(0));
     std::vector<Dialog> dialogs;
-    platform::ScopedModalHandler answers([&](QDialog& d) {
-        if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
-            box->Button(0)->click(); // "The operation is complete."
-            return 0;
-        }
-        dialogs.push_back({nameOf(d), uikit::WindowWork::AnyRuns()});
-        d.reject();
-        return int(QDialog::Rejected);
-    });
+    platform::ScopedModalHandler answers(cancelling(dialogs));
     QToolTip::hideText();
     ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, testsupport::kWaitMs));
     QString tip;
@@ -367,15 +366,7 @@ TEST_F(OutputDialogs, AnotherWindowsCommandThatAsksInADialogIsRefusedDuringTheOu
     };
     platform::setEventPumpPeriod(std::chrono::milliseconds(0));
     std::vector<Dialog> dialogs;
-    platform::ScopedModalHandler answers([&](QDialog& d) {
-        if (auto* box = dynamic_cast<frmMessageBox*>(&d)) {
-            box->Button(0)->click(); // "The operation is complete."
-            return 0;
-        }
-        dialogs.push_back({nameOf(d), uikit::WindowWork::AnyRuns()});
-        d.reject();
-        return int(QDialog::Rejected);
-    });
+    platform::ScopedModalHandler answers(cancelling(dialogs));
     const QString refused = Common::GetLangText(3349);
     ASSERT_FALSE(refused.isEmpty());
     for (const Output& o : {kOutputs[0], kOutputs[1]}) {
